@@ -1,0 +1,32 @@
+// Bitmap loader stand-in of the GL auxiliary library.
+//
+// What the demo expects: auxDIBImageLoadA reads a Windows bitmap file into
+// width, height and 8-bit RGB pixel data that glTexImage2D(..., GL_RGB,
+// GL_UNSIGNED_BYTE, data) accepts with GL's default unpacking, or answers
+// none when the file cannot be read. The demo never frees the image.
+//
+// What this implementation does underneath: SDL2's BMP reader decodes the
+// file; the pixels are converted to RGB triplets with the bottom row of the
+// picture first and every row padded to a multiple of 4 bytes, which is
+// what GL's default unpack alignment expects. 16/32-bit bitfields files
+// whose masks SDL refuses are decoded by this folder's own bit-mask decoder.
+// Files whose declared size is absurd (more than 16384 px a side or 64 Mi
+// px in all) are refused before anything large is allocated. When loading
+// fails, one line naming the file and the reason is written to stderr:
+//   cannot load bitmap "Data/g7.bmp": No such file or directory
+#pragma once
+
+#include <GL/gl.h>
+
+struct AUX_RGBImageRec {
+    GLint sizeX;          // px, > 0
+    GLint sizeY;          // px, > 0
+    unsigned char* data;  // sizeY rows of sizeX RGB triplets, bottom row first, rows 4-byte aligned
+};
+
+// Answers a new image, or none when the file cannot be read.
+AUX_RGBImageRec* auxDIBImageLoadA(const char* path);
+
+// Releases an image from auxDIBImageLoadA (the demo keeps its images; tests
+// and tools release theirs).
+void auxFreeImage(AUX_RGBImageRec* image);

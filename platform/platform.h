@@ -1,0 +1,54 @@
+// Start-up of the platform layer: the one place where a backend is chosen.
+//
+// The program logic never includes this header. Each executable's main()
+// (and each test) describes once, before the demo runs, what the stand-ins
+// in win32.h, glaux.h and fmod.h run on:
+//   - a window on the user's display and the sound card (the demo itself);
+//   - an offscreen GL surface and an offline song clock (capture, tests);
+//   - who answers message boxes: the user, or a fixed answer.
+// Nothing below this header changes its mind later.
+#pragma once
+
+#include <functional>
+
+struct PlatformConfig {
+    enum class Video {
+        Display,    // a real window on the user's display; no display is an error
+        Offscreen,  // SDL's offscreen driver: a GL surface with no window
+    };
+    enum class Sound {
+        Device,   // SDL audio output, clock follows what the listener hears
+        Offline,  // no device: mixed on request, clock advanced by the caller
+    };
+
+    Video video = Video::Display;
+    Sound sound = Sound::Device;
+
+    // Offscreen only: size the surface is resized to once the window exists,
+    // px; 0 keeps the size the program asks for.
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+
+    // When set, message boxes are not shown: this answers them instead
+    // (IDOK, IDYES or IDNO; 0 = the box could not be shown). Every box is
+    // still written to stderr as "caption: text".
+    std::function<int(const char* text, const char* caption, unsigned type)> answerMessageBox;
+
+    // When set, called by SwapBuffers with the finished frame still in the
+    // back buffer and its GL context current, just before it is presented
+    // (capture reads the frame back here).
+    std::function<void()> onPresent;
+};
+
+// Chooses the backend and starts SDL. Call once before the program runs.
+// Answers false (after writing the reason to stderr) when the chosen video
+// backend cannot start; the stand-ins then report failure as the real
+// platform would without a display.
+bool PlatformStart(const PlatformConfig& config);
+
+// The configuration PlatformStart was given (for the stand-ins themselves).
+const PlatformConfig& PlatformCurrentConfig();
+
+// Asks the running program to end as if its window had been closed (what
+// Ctrl-C does too): the program sees WM_CLOSE on its next pass.
+void PlatformRequestQuit();

@@ -1,0 +1,157 @@
+#include "render/render_window.h"
+
+#include "app/window_proc.h"
+#include "render/projection.h"
+
+HGLRC renderContext = nullptr;
+HDC deviceContext = nullptr;
+HWND windowHandle = nullptr;
+bool fullScreen = false;
+
+namespace {
+
+constexpr const char* kClassName = "OpenGl";
+constexpr BYTE kDepthBits = 16;  // bits per depth value
+
+void ShowOpenError(const char* text) {
+    CloseRenderWindow();
+    MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ShowShutdownError(const char* text) {
+    MessageBoxA(nullptr, text, " Shutdown Error", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+bool OpenRenderWindow(const char* title, int width, int height, int bits, bool fullScreenWanted) {
+    fullScreen = fullScreenWanted;
+
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = HandleWindowMessage;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = module;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassA(&windowClass)) {
+        MessageBoxA(nullptr, "Failed To Register The Window Class.", "Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+
+    if (fullScreen) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = static_cast<DWORD>(width);
+        mode.dmPelsHeight = static_cast<DWORD>(height);
+        mode.dmBitsPerPel = static_cast<DWORD>(bits);
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+            if (MessageBoxA(nullptr,
+                            "This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?",
+                            "Vosk GL", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+                fullScreen = false;
+            } else {
+                MessageBoxA(nullptr, "Program Will Now Close.", "Error", MB_OK | MB_ICONERROR);
+                return false;
+            }
+        }
+    }
+
+    DWORD exStyle;
+    DWORD style;
+    if (fullScreen) {
+        exStyle = WS_EX_APPWINDOW;
+        style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        ShowCursor(FALSE);
+    } else {
+        exStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+        style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    }
+
+    windowHandle = CreateWindowExA(exStyle, kClassName, title, style, 0, 0, width, height,
+                                   nullptr, nullptr, module, nullptr);
+    if (windowHandle == nullptr) {
+        ShowOpenError("Window creation error.");
+        return false;
+    }
+
+    PIXELFORMATDESCRIPTOR pixelFormat{};
+    pixelFormat.nSize = sizeof(pixelFormat);
+    pixelFormat.nVersion = 1;
+    pixelFormat.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pixelFormat.iPixelType = PFD_TYPE_RGBA;
+    pixelFormat.cColorBits = static_cast<BYTE>(bits);
+    pixelFormat.cDepthBits = kDepthBits;
+    pixelFormat.iLayerType = PFD_MAIN_PLANE;
+
+    deviceContext = GetDC(windowHandle);
+    if (deviceContext == nullptr) {
+        ShowOpenError("Cant't create a GL device context.");
+        return false;
+    }
+    const int format = ChoosePixelFormat(deviceContext, &pixelFormat);
+    if (format == 0) {
+        ShowOpenError("Cant't Find A Suitable PixelFormat.");
+        return false;
+    }
+    if (!SetPixelFormat(deviceContext, format, &pixelFormat)) {
+        ShowOpenError("Cant't set PixelFormat.");
+        return false;
+    }
+    renderContext = wglCreateContext(deviceContext);
+    if (renderContext == nullptr) {
+        ShowOpenError("Cant't create a GL rendering context.");
+        return false;
+    }
+    if (!wglMakeCurrent(deviceContext, renderContext)) {
+        ShowOpenError("Cant't activate the GL rendering context.");
+        return false;
+    }
+
+    ShowWindow(windowHandle, SW_SHOW);
+    SetForegroundWindow(windowHandle);
+    SetFocus(windowHandle);
+
+    SetProjection(width, height);
+    if (!PrepareRenderState()) {
+        ShowOpenError("initialization failed.");
+        return false;
+    }
+    return true;
+}
+
+void CloseRenderWindow() {
+    if (fullScreen) {
+        ChangeDisplaySettingsA(nullptr, 0);
+        ShowCursor(TRUE);
+    }
+    if (renderContext != nullptr) {
+        if (!wglMakeCurrent(deviceContext, nullptr)) {
+            ShowShutdownError("Release of DC and RC failed.");
+        }
+        if (!wglDeleteContext(renderContext)) {
+            ShowShutdownError("Release of Rendering Context failed.");
+        }
+        renderContext = nullptr;
+    }
+    // Each handle is forgotten once released (or found unreleasable), so a
+    // second call has nothing left to release twice.
+    if (deviceContext != nullptr) {
+        if (!ReleaseDC(windowHandle, deviceContext)) {
+            ShowShutdownError("Release of Device Context failed.");
+        }
+        deviceContext = nullptr;
+    }
+    if (windowHandle != nullptr) {
+        if (!DestroyWindow(windowHandle)) {
+            ShowShutdownError("Could not release hWnd.");
+        }
+        windowHandle = nullptr;
+    }
+}

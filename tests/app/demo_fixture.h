@@ -1,0 +1,90 @@
+// A scratch working directory with its own Data/ bitmaps, and the platform
+// started offscreen with message boxes answered from a script.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "tests/support/bmp_writer.h"
+
+struct RecordedBox {
+    std::string caption;
+    std::string text;
+    unsigned type;
+};
+
+class DemoFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/plix-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::filesystem::create_directory(dir / "Data");
+        for (int n = 1; n <= 11; ++n) {
+            const auto v = static_cast<std::uint8_t>(n * 20);
+            ASSERT_TRUE(testsupport::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+                                                   8, {v, v, v}));
+        }
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Starts the platform offscreen, with no sound device; boxes are
+    // answered from `answers` in order (IDOK once they run out).
+    void StartPlatform() {
+        PlatformConfig config;
+        config.video = PlatformConfig::Video::Offscreen;
+        config.sound = PlatformConfig::Sound::Offline;
+        config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
+            boxes.push_back({caption, text, type});
+            if (answers.empty()) return IDOK;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        config.onPresent = [this] {
+            ++swaps;
+            if (onSwap) onSwap();
+        };
+        ASSERT_TRUE(PlatformStart(config));
+    }
+
+    // Queues an SDL event as the window system would deliver it.
+    static void PushWindowEvent(Uint8 which) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = which;
+        event.window.windowID = 0;  // the only window
+        SDL_PushEvent(&event);
+    }
+
+    static void PushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> out;
+        for (const RecordedBox& b : boxes) out.push_back(b.caption + ": " + b.text);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    std::deque<int> answers;
+    std::vector<RecordedBox> boxes;
+    int swaps = 0;
+    std::function<void()> onSwap;
+};
