@@ -1,0 +1,18 @@
+// Decoding a Windows bitmap held in memory: the work behind auxDIBImageLoadA,
+// open to tests and the fuzz target without going through a file.
+//
+// The header is checked first (ReadBitmapHeader), so an absurd declared size
+// is refused before any decoder allocates. SDL2's BMP reader then decodes the
+// file (1/4/8/16/24/32 bits, RLE4/RLE8, bitfields, OS/2 headers, top-down);
+// a 16/32-bit bitfields file whose masks SDL refuses goes to the bit-mask
+// decoder of this folder instead. The answer has the layout of bitmap_image.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/glaux.h"
+
+// Answers a new image (release with auxFreeImage), or none with a reason.
+AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason);
