@@ -1,0 +1,28 @@
+// Songs and helpers shared by the music and sound tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A small valid XM song made here: 2 channels, one 16-row pattern (speed 6,
+// BPM 125: 1.92 s, then it loops), one instrument with one looped 8-bit
+// square-wave sample, a note on row 0 and another on row 8.
+std::vector<std::uint8_t> TinyXm();
+constexpr double kTinyXmSeconds = 1.92;  // length of one pass, s
+
+// Path of a corpus file (relative to the corpus folder), or "" when the
+// corpus is not there.
+std::string CorpusFile(const std::string& relative);
+
+// A fresh empty folder under the system's temporary folder, removed with
+// everything in it when the test process ends.
+std::string MakeTempDir();
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& data);
+std::vector<std::uint8_t> ReadFile(const std::string& path);
+
+// libopenmpt's own render of `song`: 44100 Hz interleaved stereo int16, no
+// dither, 8-tap interpolation, 100 % stereo separation, 0 mB gain, default
+// ramping, endless repeat, asked for in blocks of 512 frames.
+std::vector<std::int16_t> ReferenceRender(const std::vector<std::uint8_t>& song, int frames);
