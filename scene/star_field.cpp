@@ -1,0 +1,58 @@
+#include "scene/star_field.h"
+
+#include <GL/gl.h>
+
+#include "render/texture_set.h"
+#include "scene/random.h"
+#include "scene/textured_quad.h"
+
+Star stars[kStarCount];
+
+namespace {
+constexpr int kStarSlot = 1;  // texture slot of every star
+
+// Start-up layout, as RandomBelow ranges and shifts.
+constexpr int kPositionRange = 400;   // tenths of a view unit: x, y draw 0..399
+constexpr int kPositionShift = -200;  // tenths of a view unit: x, y end in -200..199
+constexpr int kDepthRange = 250;      // view units: z draws 0..249
+constexpr int kDepthShift = 200;      // view units: z ends in 200..449
+constexpr int kColourRange = 255;     // each channel 0..254
+
+constexpr double kPositionScale = 10.0;  // stored x, y per view unit
+constexpr double kHalfSize = 1.0;        // view units
+constexpr double kMsPerDegree = 5000.0;  // ms of offset per degree each star adds
+constexpr GLubyte kOpaque = 255;         // alpha
+
+constexpr std::int32_t kNearestDepth = 1;  // view units: the closest a star gets
+constexpr std::int32_t kRestartDepth = 100;  // view units: the far plane
+}  // namespace
+
+void InitStarField() {
+    for (Star& star : stars) {
+        star.x = RandomBelow(kPositionRange) + kPositionShift;
+        star.y = RandomBelow(kPositionRange) + kPositionShift;
+        star.z = RandomBelow(kDepthRange) + kDepthShift;
+        star.r = static_cast<std::uint8_t>(RandomBelow(kColourRange));
+        star.g = static_cast<std::uint8_t>(RandomBelow(kColourRange));
+        star.b = static_cast<std::uint8_t>(RandomBelow(kColourRange));
+    }
+}
+
+void DrawStarField(int offset) {
+    const double angle = offset / kMsPerDegree;  // degrees, per star
+
+    glBindTexture(GL_TEXTURE_2D, textures[kStarSlot]);
+    for (Star& star : stars) {
+        glRotatef(static_cast<GLfloat>(angle), 0.0f, 0.0f, 1.0f);
+        glColor4ub(star.r, star.g, star.b, kOpaque);
+
+        const double cx = star.x / kPositionScale;
+        const double cy = star.y / kPositionScale;
+        DrawTexturedQuad(cx - kHalfSize, cy - kHalfSize, cx + kHalfSize, cy + kHalfSize, -star.z);
+
+        star.z -= 1;
+        if (star.z < kNearestDepth) {
+            star.z = kRestartDepth;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// The star field: 501 coloured sprites flying toward the viewer, spun into a
+// widening spiral as the offset grows.
+#pragma once
+
+#include <cstdint>
+
+struct Star {
+    std::int32_t x;  // horizontal position x 10 (tenths of a view unit), -200..199
+    std::int32_t y;  // vertical position x 10 (tenths of a view unit), -200..199
+    std::int32_t z;  // distance in front of the viewer, view units; >= 1 between frames
+    std::uint8_t r;  // colour, 0..254
+    std::uint8_t g;
+    std::uint8_t b;
+};
+
+constexpr int kStarCount = 501;
+
+// Filled once by InitStarField, advanced one step per drawn frame, never reset.
+extern Star stars[kStarCount];
+
+// Draws six RandomBelow values per star, stars 0 to 500 in order. Must run
+// before InitParticleCloud so both show the same layout on every run.
+void InitStarField();
+
+// Draws every star and moves it one view unit closer; a star that reaches
+// the viewer starts again at depth 100. offset: ms into the star field's
+// window. Each star adds offset / 5000 degrees of rotation to the
+// model-view matrix and leaves it there.
+void DrawStarField(int offset);

@@ -1,0 +1,7 @@
+// Made-up texture names for the recording tests: slot k holds
+// kFakeTextureBase + k, so binding a wrong slot shows as a wrong name.
+#pragma once
+
+#include <GL/gl.h>
+
+constexpr GLuint kFakeTextureBase = 701;  // name of slot 0

@@ -1,0 +1,91 @@
+#include "gl_recorder.h"
+
+#include <GL/gl.h>
+
+#include <iomanip>
+#include <utility>
+
+namespace {
+std::vector<GlCall> calls;
+bool recording = true;
+
+void Record(const char* name, std::vector<double> args) {
+    if (!recording) return;
+    calls.push_back(GlCall{name, std::move(args)});
+}
+}  // namespace
+
+bool operator==(const GlCall& a, const GlCall& b) {
+    return a.name == b.name && a.args == b.args;
+}
+
+bool operator!=(const GlCall& a, const GlCall& b) {
+    return !(a == b);
+}
+
+std::ostream& operator<<(std::ostream& out, const GlCall& call) {
+    out << call.name << "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        out << (i ? ", " : "") << std::setprecision(9) << call.args[i];
+    }
+    return out << ")";
+}
+
+const std::vector<GlCall>& RecordedGlCalls() {
+    return calls;
+}
+
+void ClearGlCalls() {
+    calls.clear();
+}
+
+void SetGlRecording(bool on) {
+    recording = on;
+}
+
+// The GL entry points, with the prototypes of <GL/gl.h>.
+
+void GLAPIENTRY glClear(GLbitfield mask) {
+    Record("glClear", {static_cast<double>(mask)});
+}
+
+void GLAPIENTRY glLoadIdentity() {
+    Record("glLoadIdentity", {});
+}
+
+void GLAPIENTRY glBindTexture(GLenum target, GLuint texture) {
+    Record("glBindTexture", {static_cast<double>(target), static_cast<double>(texture)});
+}
+
+void GLAPIENTRY glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
+    Record("glColor4ub", {static_cast<double>(red), static_cast<double>(green),
+                          static_cast<double>(blue), static_cast<double>(alpha)});
+}
+
+void GLAPIENTRY glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    Record("glColor4f", {red, green, blue, alpha});
+}
+
+void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    Record("glRotatef", {angle, x, y, z});
+}
+
+void GLAPIENTRY glBegin(GLenum mode) {
+    Record("glBegin", {static_cast<double>(mode)});
+}
+
+void GLAPIENTRY glEnd() {
+    Record("glEnd", {});
+}
+
+void GLAPIENTRY glNormal3f(GLfloat nx, GLfloat ny, GLfloat nz) {
+    Record("glNormal3f", {nx, ny, nz});
+}
+
+void GLAPIENTRY glTexCoord2f(GLfloat s, GLfloat t) {
+    Record("glTexCoord2f", {s, t});
+}
+
+void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    Record("glVertex3f", {x, y, z});
+}

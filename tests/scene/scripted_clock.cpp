@@ -1,0 +1,19 @@
+#include "scripted_clock.h"
+
+#include "music/music.h"
+
+namespace {
+char fakeSong;  // only its address is used
+}  // namespace
+
+FMUSIC_MODULE* song = reinterpret_cast<FMUSIC_MODULE*>(&fakeSong);
+
+int scriptedSongTime = 0;
+int songTimeReads = 0;
+FMUSIC_MODULE* songTimeAskedFor = nullptr;
+
+int FMUSIC_GetTime(FMUSIC_MODULE* module) {
+    ++songTimeReads;
+    songTimeAskedFor = module;
+    return scriptedSongTime;
+}

@@ -1,0 +1,187 @@
+// The timeline: which effects each song time runs, with which offsets, in
+// which order, and when the demo ends.
+//
+// The effects' own output is checked in their tests; here a frame's calls
+// are compared with the calls of the effects the schedule names, run by
+// hand from the same star and particle state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "expected_calls.h"
+#include "music/music.h"
+#include "scene/captions.h"
+#include "scene/particle_cloud.h"
+#include "scene/plate_effects.h"
+#include "scene/star_field.h"
+#include "scene/timeline.h"
+#include "scripted_clock.h"
+
+namespace {
+
+enum Effect { kStars, kZoom, kSpinOut, kFlyIn, kParticles };
+
+struct Run {
+    Effect effect;
+    int offset;  // ms; ignored for the particle cloud
+};
+
+struct Case {
+    int t;                 // song time, ms
+    std::vector<Run> runs;  // in drawing order
+    bool goesOn;           // DrawFrame's answer
+};
+
+const Case kCases[] = {
+    {-500, {}, true},
+    {0, {}, true},
+    {1000, {}, true},                              // row 1 excludes its start
+    {1001, {{kStars, 1}}, true},
+    {9999, {{kStars, 8999}}, true},
+    {10000, {{kStars, 9000}, {kZoom, 0}}, true},
+    {12000, {{kStars, 11000}, {kZoom, 2000}}, true},
+    {14999, {{kStars, 13999}, {kZoom, 4999}}, true},
+    {15000, {{kSpinOut, 0}}, true},
+    {24999, {{kSpinOut, 9999}}, true},
+    {25000, {{kFlyIn, 0}}, true},
+    {26500, {{kFlyIn, 1500}}, true},
+    {35000, {{kParticles, 0}}, true},
+    {54999, {{kParticles, 0}}, true},
+    {55000, {{kParticles, 0}, {kStars, 10000}}, true},  // stars continue their spin
+    {59999, {{kParticles, 0}, {kStars, 14999}}, true},
+    {60000, {{kStars, 15000}}, true},
+    {79999, {{kStars, 34999}}, true},
+    {80000, {{kZoom, 0}}, true},
+    {85000, {{kSpinOut, 0}}, true},
+    {95000, {{kFlyIn, 0}}, true},
+    {104999, {{kFlyIn, 9999}}, true},
+    {105000, {{kStars, 0}}, true},
+    {125000, {{kStars, 20000}}, true},             // the last song time that goes on
+    {125001, {{kStars, 20001}}, false},
+    {125999, {{kStars, 20999}}, false},
+    {126000, {}, false},
+    {200000, {}, false},
+};
+
+struct SceneState {
+    std::vector<Star> stars;
+    std::vector<Particle> particles;
+};
+
+SceneState Save() {
+    return {std::vector<Star>(stars, stars + kStarCount),
+            std::vector<Particle>(particles, particles + kParticleCount)};
+}
+
+void Restore(const SceneState& state) {
+    std::copy(state.stars.begin(), state.stars.end(), stars);
+    std::copy(state.particles.begin(), state.particles.end(), particles);
+}
+
+// What the frame should draw: clear, identity, the captions for t, then the
+// named effects in order.
+GlCalls ExpectedFrame(const Case& c) {
+    ClearGlCalls();
+    DrawCaptions(c.t);
+    for (const Run& run : c.runs) {
+        switch (run.effect) {
+            case kStars: DrawStarField(run.offset); break;
+            case kZoom: DrawZoomPlate(run.offset); break;
+            case kSpinOut: DrawSpinOutPair(run.offset); break;
+            case kFlyIn: DrawFlyInPair(run.offset); break;
+            case kParticles: DrawParticleCloud(); break;
+        }
+    }
+    GlCalls expected = {ClearCall(), LoadIdentityCall()};
+    Append(expected, RecordedGlCalls());
+    return expected;
+}
+
+class DrawFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitStarField();
+        InitParticleCloud();
+    }
+};
+
+TEST_F(DrawFrameTest, ScheduleRowsRunWithTheirOffsets) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.t);
+        const SceneState before = Save();
+        scriptedSongTime = c.t;
+        ClearGlCalls();
+
+        const bool goesOn = DrawFrame();
+        const GlCalls actual = RecordedGlCalls();
+
+        Restore(before);
+        EXPECT_TRUE(SameCalls(ExpectedFrame(c), actual));
+        EXPECT_EQ(goesOn, c.goesOn);
+    }
+}
+
+TEST_F(DrawFrameTest, EarlyFramesDrawNothingButTheClear) {
+    for (int t : {-2147483647 - 1, -1, 0, 500, 1000}) {
+        SCOPED_TRACE(t);
+        scriptedSongTime = t;
+        ClearGlCalls();
+        EXPECT_TRUE(DrawFrame());
+        EXPECT_TRUE(SameCalls({ClearCall(), LoadIdentityCall()}, RecordedGlCalls()));
+    }
+}
+
+TEST_F(DrawFrameTest, ReadsTheSongClockOncePerFrame) {
+    const int readsBefore = songTimeReads;
+    scriptedSongTime = 30000;
+    DrawFrame();
+    DrawFrame();
+    EXPECT_EQ(songTimeReads - readsBefore, 2);
+    EXPECT_EQ(songTimeAskedFor, song);
+}
+
+// At 12 s the zoom plate is drawn inside the rotation the 501 stars left:
+// 501 x 2.2 degrees, then its own 0.4.
+TEST_F(DrawFrameTest, ZoomPlateInheritsTheStarFieldsRotation) {
+    scriptedSongTime = 12000;
+    ClearGlCalls();
+    DrawFrame();
+    const GlCalls& calls = RecordedGlCalls();
+
+    // Captions first, under the identity: the first caption at rest.
+    GlCalls start = {ClearCall(), LoadIdentityCall(), ColorCall(1, 1, 1, 1), BindCall(5)};
+    Append(start, QuadCalls(-2.5, -2, -0.5, 0, -5));
+    ASSERT_GE(calls.size(), start.size());
+    EXPECT_TRUE(SameCalls(start, GlCalls(calls.begin(), calls.begin() + start.size())));
+
+    int starTurns = 0;
+    std::size_t i = start.size();
+    for (; i < calls.size() && calls[i] != BindCall(0); ++i) {
+        EXPECT_NE(calls[i].name, "glLoadIdentity");
+        if (calls[i].name == "glRotatef") {
+            EXPECT_EQ(calls[i], RotateCall(2.2));
+            ++starTurns;
+        }
+    }
+    EXPECT_EQ(starTurns, kStarCount);
+
+    GlCalls zoom = {BindCall(0), ColorUbCall(255, 255, 255, 255), RotateCall(0.4)};
+    Append(zoom, PlateCalls(-0.25));
+    EXPECT_TRUE(SameCalls(zoom, GlCalls(calls.begin() + i, calls.end())));
+}
+
+TEST_F(DrawFrameTest, StarsAndParticlesAdvanceOnlyInTheirRows) {
+    const SceneState before = Save();
+    scriptedSongTime = 30000;  // fly-in only
+    DrawFrame();
+    EXPECT_EQ(stars[0].z, before.stars[0].z);
+    EXPECT_EQ(particles[0].x, before.particles[0].x);
+
+    scriptedSongTime = 57000;  // both
+    DrawFrame();
+    EXPECT_EQ(stars[0].z, before.stars[0].z - 1);
+    EXPECT_EQ(particles[0].x, before.particles[0].x + before.particles[0].vx / 200);
+}
+
+}  // namespace
