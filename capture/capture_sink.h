@@ -1,0 +1,28 @@
+// Where captured frames and audio go: a directory of PNG files and a WAV,
+// or a video file encoded by ffmpeg.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/capture_options.h"
+
+class CaptureSink {
+public:
+    virtual ~CaptureSink() = default;
+    // Prepares the output; false with `error` set when it cannot be written.
+    virtual bool Start(std::string& error) = 0;
+    // Frame k (counted from the start of the demo), 8-bit RGB rows top to bottom.
+    virtual bool WriteFrame(std::int64_t k, const std::vector<std::uint8_t>& rgb, std::string& error) = 0;
+    // The song's audio belonging to the frames written, interleaved stereo.
+    virtual bool WriteAudio(const std::int16_t* samples, std::int64_t frames, std::string& error) = 0;
+    // Completes the output with whatever was written, also after an interruption.
+    virtual bool Finish(std::string& error) = 0;
+};
+
+std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options);
+
+// The full path of `program` found on PATH, or empty.
+std::string FindOnPath(const std::string& program);
