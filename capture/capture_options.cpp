@@ -75,6 +75,9 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int>(ms);
         } else if (arg == "--no-audio") {
             options.audio = false;
+        } else if (arg == "--render-only") {
+            options.renderOnly = true;
+            options.audio = false;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -86,8 +89,8 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             haveOutput = true;
         }
     }
-    if (!haveOutput) {
-        error = "no OUTPUT given";
+    if (haveOutput == options.renderOnly) {
+        error = options.renderOnly ? "--render-only writes nothing: give no OUTPUT" : "no OUTPUT given";
         return std::nullopt;
     }
     if (options.fromMs > options.toMs) {

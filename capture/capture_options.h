@@ -13,13 +13,16 @@ struct CaptureOptions {
     int fromMs = 0;                   // first song time written, ms
     int toMs = 125000;                // last song time written, ms
     bool audio = true;                // write the song's audio
+    bool renderOnly = false;          // draw every frame, read back and write nothing
     std::string output;               // .mp4/.mkv/.webm file, or a directory of PNG frames
 };
 
 constexpr const char* kCaptureUsage =
     "usage: plix-capture [--fps N[/D]] [--size WxH] [--from MS] [--to MS] [--no-audio] OUTPUT\n"
+    "       plix-capture [--fps N[/D]] [--size WxH] [--from MS] [--to MS] --render-only\n"
     "  OUTPUT ending in .mp4, .mkv or .webm: a video with the song (needs ffmpeg);\n"
-    "  otherwise a directory that receives frame-NNNNNN.png and audio.wav.\n";
+    "  otherwise a directory that receives frame-NNNNNN.png and audio.wav.\n"
+    "  --render-only draws the same frames and writes nothing (to time the rendering).\n";
 
 // Parses argv; on a bad command line answers nothing and sets `error`.
 std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* argv, std::string& error);

@@ -220,6 +220,16 @@ private:
     int pipe_ = -1;
 };
 
+// ---- Nothing at all, to time the rendering alone ------------------------
+
+class NullSink : public CaptureSink {
+public:
+    bool Start(std::string&) override { return true; }
+    bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>&, std::string&) override { return true; }
+    bool WriteAudio(const std::int16_t*, std::int64_t, std::string&) override { return true; }
+    bool Finish(std::string&) override { return true; }
+};
+
 }  // namespace
 
 std::string FindOnPath(const std::string& program) {
@@ -238,6 +248,7 @@ std::string FindOnPath(const std::string& program) {
 }
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options) {
+    if (options.renderOnly) return std::make_unique<NullSink>();
     if (IsVideoOutput(options.output)) return std::make_unique<VideoSink>(options);
     return std::make_unique<DirectorySink>(options);
 }

@@ -60,7 +60,9 @@ struct Capture {
     void OnPresent() {
         if (failed) return;
         const bool written = frame >= firstFrame && frame <= lastFrame;
-        if (written && !sink.WriteFrame(frame, ReadFrame(options.width, options.height), error)) {
+        if (options.renderOnly) {
+            glFinish();  // the frame is drawn, as a readback would make sure
+        } else if (written && !sink.WriteFrame(frame, ReadFrame(options.width, options.height), error)) {
             Fail();
             return;
         }

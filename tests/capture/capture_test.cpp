@@ -233,6 +233,7 @@ TEST_F(CaptureTest, BadUseIsExplained) {
         {"--from 5000 --to 4000 out", "", 2, "--from is after --to"},
         {"--bogus out", "", 2, "unknown option --bogus"},
         {"", "", 2, "no OUTPUT"},
+        {"--render-only out", "", 2, "give no OUTPUT"},
         {"Data/g1.bmp/frames", "", 1, "cannot create the output directory"},
         {"clip.mp4", "PATH=/nonexistent", 1, "ffmpeg was not found"},
     };
