@@ -10,7 +10,7 @@
 
 #include "platform/glaux.h"
 #include "tests/bitmap/allocation_watch.h"
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/bitmap/picture_compare.h"
 #include "tests/bitmap/temp_dir.h"
 

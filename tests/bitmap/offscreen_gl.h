@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace bitmaptest {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/glaux.h"
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace bitmaptest {
 

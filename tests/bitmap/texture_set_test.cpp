@@ -12,7 +12,7 @@
 #include <string>
 
 #include "render/texture_set.h"
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/bitmap/offscreen_gl.h"
 #include "tests/bitmap/picture_compare.h"
 #include "tests/bitmap/temp_dir.h"

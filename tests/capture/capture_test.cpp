@@ -44,8 +44,8 @@ protected:
         dir = pattern;
         fs::create_directory(dir / "Data");
         for (int n = 1; n <= 11; ++n) {
-            ASSERT_TRUE(testsupport::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
-                                                   8, {255, 255, 255}));
+            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+                                                       8, {255, 255, 255}));
         }
         fs::copy_file(kSong, dir / "Data/m1.xm");
     }

@@ -1,59 +1,50 @@
-// Writes small 24-bit Windows bitmaps for test fixtures.
+// A small Windows bitmap writer for test fixtures.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace bitmaptest {
 
 struct Rgb {
     std::uint8_t r, g, b;
+    bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
 };
 
-// pixels: width x height, row 0 = top row of the picture. Stored bottom-up,
-// BGR, rows padded to 4 bytes, as the classic BITMAPINFOHEADER format has it.
-inline bool WriteBmp24(const std::string& path, int width, int height, const std::vector<Rgb>& pixels) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(rowBytes * height);
-    std::vector<std::uint8_t> file(54 + dataSize, 0);
-    auto put16 = [&](int at, std::uint32_t v) {
-        file[at] = v & 0xFF;
-        file[at + 1] = (v >> 8) & 0xFF;
-    };
-    auto put32 = [&](int at, std::uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(file.size()));
-    put32(10, 54);  // pixel data offset
-    put32(14, 40);  // BITMAPINFOHEADER
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    put16(26, 1);   // planes
-    put16(28, 24);  // bits per pixel
-    put32(34, dataSize);
-    for (int y = 0; y < height; ++y) {
-        const int fileRow = height - 1 - y;
-        for (int x = 0; x < width; ++x) {
-            const Rgb& p = pixels[static_cast<std::size_t>(y * width + x)];
-            std::uint8_t* out = &file[54 + static_cast<std::size_t>(fileRow * rowBytes + x * 3)];
-            out[0] = p.b;
-            out[1] = p.g;
-            out[2] = p.r;
-        }
-    }
-    std::ofstream stream(path, std::ios::binary);
-    stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(stream);
-}
+// A picture as a person sees it: row 0 is the top row.
+struct Picture {
+    int width = 0;   // px
+    int height = 0;  // px
+    std::vector<Rgb> pixels;  // width × height, row by row from the top
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
 
-// A solid-colour square bitmap.
-inline bool WriteSolidBmp(const std::string& path, int size, Rgb colour) {
-    return WriteBmp24(path, size, size, std::vector<Rgb>(static_cast<std::size_t>(size * size), colour));
-}
+// A picture whose every pixel differs from its neighbours in all three
+// channels, with a white mark in the top-left corner.
+Picture MarkedPicture(int width, int height, int seed = 0);
 
-}  // namespace testsupport
+// 24 bits per pixel, BGR, rows padded to 4 bytes, bottom row first unless topDown.
+std::vector<std::uint8_t> EncodeBmp24(const Picture& picture, bool topDown = false);
+
+// 8 bits per pixel with a palette of the picture's colours (at most 256), bottom row first.
+std::vector<std::uint8_t> EncodeBmp8(const Picture& picture);
+
+// 16 or 32 bits per pixel with BITFIELDS masks (red, green, blue) after a
+// 40-byte info header; values are the raw pixels, row 0 = top row.
+std::vector<std::uint8_t> EncodeBitfieldsBmp(int width, int height, bool topDown, int bitCount,
+                                             const std::array<std::uint32_t, 3>& masks,
+                                             const std::vector<std::uint32_t>& values);
+
+// Only the two headers, declaring width × height (stored as given, so a
+// negative height means top-down) and nothing after them.
+std::vector<std::uint8_t> EncodeHeaderOnly(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+                                           std::uint32_t compression);
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A 24-bit file holding a size × size square of one colour.
+void WriteSolidBmp(const std::string& path, int size, Rgb colour);
+
+}  // namespace bitmaptest

@@ -1,5 +1,5 @@
 // The fixture bitmap writer.
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -148,6 +148,14 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     if (!stream) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void WriteSolidBmp(const std::string& path, int size, Rgb colour) {
+    Picture picture;
+    picture.width = size;
+    picture.height = size;
+    picture.pixels.assign(static_cast<std::size_t>(size * size), colour);
+    WriteBytes(path, EncodeBmp24(picture));
 }
 
 }  // namespace bitmaptest
