@@ -1,0 +1,129 @@
+// plix-make-icon: the application icon, made from one of the demo's bitmaps.
+//
+// Usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png
+// The square SOURCE bitmap is shrunk to SIZE x SIZE px by averaging the
+// source pixels under each icon pixel, and everything outside the inscribed
+// circle is made transparent (the chosen picture is a round dial on black).
+#include <SDL.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSmallestSize = 16;  // px
+constexpr int kEdgeSamples = 4;    // sub-samples per pixel side for the circle's soft edge
+
+struct Rgb {
+    std::vector<std::uint8_t> pixels;  // rows top to bottom, 3 bytes per pixel
+    int side = 0;                      // px
+};
+
+bool Fail(const std::string& message) {
+    std::fprintf(stderr, "plix-make-icon: %s\n", message.c_str());
+    return false;
+}
+
+// Reads a square bitmap through SDL, whatever its bit depth.
+bool LoadSquareBitmap(const char* path, Rgb& out) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) return Fail(std::string("cannot open ") + path + ": " + SDL_GetError());
+    SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
+    if (loaded == nullptr) return Fail(std::string("cannot read ") + path + ": " + SDL_GetError());
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr) return Fail(std::string("cannot convert ") + path + ": " + SDL_GetError());
+    const bool square = rgb->w == rgb->h;
+    if (square) {
+        out.side = rgb->w;
+        out.pixels.resize(static_cast<std::size_t>(out.side) * out.side * 3);
+        for (int y = 0; y < out.side; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<std::size_t>(y) * rgb->pitch;
+            std::copy(row, row + out.side * 3, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.side * 3);
+        }
+    }
+    const int w = rgb->w, h = rgb->h;
+    SDL_FreeSurface(rgb);
+    if (!square) return Fail(std::string(path) + " is " + std::to_string(w) + "x" + std::to_string(h) + ", not square");
+    return true;
+}
+
+// Share of pixel (x, y) of a size x size image inside the inscribed circle, 0..1.
+double CircleCoverage(int x, int y, int size) {
+    const double centre = size / 2.0, radius = size / 2.0;
+    int inside = 0;
+    for (int sy = 0; sy < kEdgeSamples; ++sy) {
+        for (int sx = 0; sx < kEdgeSamples; ++sx) {
+            const double dx = x + (sx + 0.5) / kEdgeSamples - centre;
+            const double dy = y + (sy + 0.5) / kEdgeSamples - centre;
+            if (dx * dx + dy * dy <= radius * radius) ++inside;
+        }
+    }
+    return inside / static_cast<double>(kEdgeSamples * kEdgeSamples);
+}
+
+// Box-filtered RGBA icon of size x size px; size is at most source.side.
+std::vector<std::uint8_t> MakeIcon(const Rgb& source, int size) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        const int y0 = y * source.side / size, y1 = (y + 1) * source.side / size;
+        for (int x = 0; x < size; ++x) {
+            const int x0 = x * source.side / size, x1 = (x + 1) * source.side / size;
+            long sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint8_t* p = &source.pixels[(static_cast<std::size_t>(sy) * source.side + sx) * 3];
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                }
+            }
+            const long count = static_cast<long>(y1 - y0) * (x1 - x0);
+            std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            q[3] = static_cast<std::uint8_t>(CircleCoverage(x, y, size) * 255.0 + 0.5);
+        }
+    }
+    return rgba;
+}
+
+bool WritePng(const char* path, int size, const std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(size);
+    image.height = static_cast<png_uint_32>(size);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path, 0, rgba.data(), 0, nullptr)) {
+        return Fail(std::string("cannot write ") + path + ": " + image.message);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png\n");
+        return 2;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long size = std::strtol(argv[2], &end, 10);
+    Rgb source;
+    if (errno != 0 || *end != '\0' || size < kSmallestSize) {
+        Fail(std::string("SIZE wants a number of pixels from ") + std::to_string(kSmallestSize) + ", not \"" +
+             argv[2] + "\"");
+        return 2;
+    }
+    if (!LoadSquareBitmap(argv[1], source)) return 1;
+    if (size > source.side) {
+        Fail(std::string(argv[1]) + " is only " + std::to_string(source.side) + " px wide; it cannot make a " +
+             std::to_string(size) + " px icon");
+        return 1;
+    }
+    return WritePng(argv[3], static_cast<int>(size), MakeIcon(source, static_cast<int>(size))) ? 0 : 1;
+}

@@ -1,0 +1,51 @@
+#include "install_trees.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+fs::path FreshWorkDir(const std::string& name) {
+    const fs::path dir = Scratch() / "work" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<InstallTree> InstallTrees() {
+    return {{"staged", Scratch() / "staged" / "usr"},
+            {"prefixed", Scratch() / "prefixed"},
+            {"unpacked", Scratch() / "unpacked" / "usr"}};
+}
+
+fs::path DebianPackage() {
+    fs::path found;
+    for (const auto& entry : fs::directory_iterator(Scratch() / "package")) {
+        if (entry.path().extension() == ".deb") found = entry.path();
+    }
+    return found;
+}
+
+std::vector<std::string> ExpectedFiles() {
+    std::vector<std::string> files = {"bin/plix", "bin/plix-capture", "libexec/plix/plix",
+                                      "libexec/plix/plix-capture", "share/applications/plix.desktop"};
+    for (int size : kIconSizes) {
+        const std::string side = std::to_string(size);
+        files.push_back("share/icons/hicolor/" + side + "x" + side + "/apps/plix.png");
+    }
+    // Every run-time file of the demo, as the source tree has them.
+    for (const auto& entry : fs::directory_iterator(fs::path(PLIX_SOURCE_DIR) / "Data")) {
+        if (entry.is_regular_file()) files.push_back("share/plix/Data/" + entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> FilesBelow(const fs::path& root) {
+    std::vector<std::string> files;
+    if (!fs::is_directory(root)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
