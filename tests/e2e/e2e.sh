@@ -2,18 +2,28 @@
 # End-to-end checks of the real plix binary under Xvfb: message boxes are
 # answered with the keyboard as a user would (Return = Yes/OK, Escape = No),
 # windows are found and measured with xwininfo, the screen read with import.
-# Usage: e2e.sh CASE PLIX DATA_ROOT   (DATA_ROOT holds Data/)
+# Cases that close, minimise or resize the window run a real window manager
+# (openbox) and drive it through its EWMH/ICCCM requests (wmctrl, xdotool).
+# Each run gets a scratch working directory with its own copy of Data/.
+# Needs: Xvfb, xdotool, x11-utils, imagemagick, openbox, wmctrl.
+# Usage: e2e.sh CASE PLIX DATA_ROOT SONG_MATCH
+#   DATA_ROOT holds Data/; SONG_MATCH is the plix-e2e-song-match tool.
 set -euo pipefail
 
 case_name=$1
 plix=$2
 data_root=$3
+song_match=$4
 
 work=$(mktemp -d)
+run="$work/run"         # the demo's working directory
+audio="$work/audio.raw" # what SDL's disk audio driver writes
 xvfb_pid=""
+wm_pid=""
 plix_pid=""
 cleanup() {
   [ -n "$plix_pid" ] && kill "$plix_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -24,6 +34,12 @@ fail() {
   [ -f "$work/err" ] && { echo "--- plix stderr:" >&2; cat "$work/err" >&2; }
   exit 1
 }
+
+# The working directory with a fresh copy of the demo's data.
+mkdir -p "$run"
+cp -r "$data_root/Data" "$run/Data"
+
+# ---- display, window manager, program -------------------------------------
 
 # start_x GEOMETRY: a fresh Xvfb on a free display number.
 start_x() {
@@ -37,10 +53,48 @@ start_x() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# start_wm: openbox on the display, waiting until it manages windows.
+start_wm() {
+  command -v openbox >/dev/null && command -v wmctrl >/dev/null ||
+    fail "openbox and wmctrl are needed (scripts/install-deps installs them)"
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.05
+  done
+  fail "the window manager did not start"
+}
+
+# start_plix [VAR=VALUE ...]: the demo in its working directory, silent
+# unless the variables choose another SDL audio driver.
 start_plix() {
-  ( cd "$data_root" && SDL_AUDIODRIVER=dummy exec "$plix" ) >"$work/out" 2>"$work/err" &
+  ( cd "$run" && exec env SDL_AUDIODRIVER=dummy SDL_DISKAUDIOFILE="$audio" "$@" "$plix" ) \
+    >"$work/out" 2>"$work/err" &
   plix_pid=$!
 }
+
+# wait_exit SECONDS: waits for plix to end; its exit code goes to $exit_code.
+wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$plix_pid" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "plix still running after $1 s"
+    sleep 0.05
+  done
+  exit_code=0
+  wait "$plix_pid" || exit_code=$?
+  plix_pid=""
+}
+
+expect_running() {
+  kill -0 "$plix_pid" 2>/dev/null || fail "plix ended $1"
+}
+
+expect_stderr() {
+  grep -qF -- "$1" "$work/err" || fail "stderr lacks \"$1\""
+}
+
+# ---- windows and keys -------------------------------------------------------
 
 # window_id NAME: id of the top-level window with exactly this name, waiting up to 10 s.
 window_id() {
@@ -62,16 +116,11 @@ answer() {
   xdotool key --window "$id" "$2"
 }
 
-# wait_exit SECONDS: waits for plix to end; its exit code goes to $exit_code.
-wait_exit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$plix_pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "plix still running after $1 s"
-    sleep 0.05
-  done
-  exit_code=0
-  wait "$plix_pid" || exit_code=$?
-  plix_pid=""
+# demo_window: answers the full-screen question with No and prints the id of
+# the demo's window.
+demo_window() {
+  answer "Start FullScreen" Escape
+  window_id "Plix Demo" || fail "no window \"Plix Demo\""
 }
 
 # geometry ID: "WIDTHxHEIGHT+X+Y" of a window, as xwininfo reports it.
@@ -80,14 +129,17 @@ geometry() {
                           /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
 }
 
-# mean_brightness GEOMETRY: mean of the screen area, 0..1.
-mean_brightness() {
-  import -window root "$work/shot.png"
-  convert "$work/shot.png" -crop "$1" +repage -format "%[fx:mean]" info:
+map_state() {
+  xwininfo -id "$1" | awk '/Map State:/{print $NF}'
 }
 
-expect_stderr() {
-  grep -qF "$1" "$work/err" || fail "stderr lacks \"$1\""
+# wait_map_state ID STATE: waits up to 5 s for IsViewable / IsUnMapped.
+wait_map_state() {
+  for _ in $(seq 100); do
+    [ "$(map_state "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "window map state $(map_state "$1"), want $2"
 }
 
 press_escape_and_expect_exit() {
@@ -98,13 +150,95 @@ press_escape_and_expect_exit() {
   xdotool keydown --window "$id" Escape
   sleep 0.15
   xdotool keyup --window "$id" Escape 2>/dev/null || true
-  wait_exit 1
+  wait_exit 2
   [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
 }
 
+# ---- what the screen shows ----------------------------------------------------
+
+screenshot() {
+  import -window root "$work/shot.png"
+}
+
+# mean_brightness GEOMETRY: mean of that area of the last screenshot, 0..1.
+mean_brightness() {
+  convert "$work/shot.png" -crop "$1" +repage -format "%[fx:mean]" info:
+}
+
+# expect_frames ID: the window's client area is not black.
+expect_frames() {
+  local geo bright
+  geo=$(geometry "$1")
+  screenshot
+  bright=$(mean_brightness "$geo")
+  awk -v b="$bright" 'BEGIN{exit !(b > 0.002)}' || fail "window $geo is black (mean $bright)"
+}
+
+# caption_shown ID: which caption bitmap (g6, g7, g10 or g11) the last
+# screenshot shows resting in the lower left of the window, or "none".
+# A resting caption is a quad from (-2.5, -2) to (-0.5, 0) at depth 5 under
+# a 45 degree vertical field of view with the window's aspect.
+caption_shown() {
+  local geo rect best=none best_ncc=0.8 ncc g
+  geo=$(geometry "$1")
+  rect=$(echo "$geo" | awk -F'[x+]' '{
+      w = $1; h = $2; hh = 5 * sin(22.5 * 3.14159265 / 180) / cos(22.5 * 3.14159265 / 180); hw = hh * w / h
+      x0 = w / 2 * (1 - 2.5 / hw); x1 = w / 2 * (1 - 0.5 / hw); y0 = h / 2; y1 = h / 2 * (1 + 2 / hh)
+      printf "%dx%d+%d+%d", x1 - x0, y1 - y0, $3 + x0 + 0.5, $4 + y0 + 0.5 }')
+  convert "$work/shot.png" -crop "$rect" +repage "$work/caption.png"
+  for g in g6 g7 g10 g11; do
+    convert "$run/Data/$g.bmp" -resize "${rect%%+*}!" "$work/$g.png"
+    ncc=$(compare -metric NCC "$work/caption.png" "$work/$g.png" null: 2>&1 || true)
+    awk -v n="$ncc" -v b="$best_ncc" 'BEGIN{exit !(n > b)}' && { best=$g; best_ncc=$ncc; }
+  done
+  echo "$best"
+}
+
+expect_caption() {
+  local shown
+  screenshot
+  shown=$(caption_shown "$1")
+  [ "$shown" = "$2" ] || fail "caption $shown on screen at $3, want $2"
+}
+
+# ---- what was heard -------------------------------------------------------------
+
+# audio_seconds: how much audio the disk driver has written, s (44100 Hz, 2 x 16 bit).
+audio_seconds() {
+  local bytes=0
+  [ -f "$audio" ] && bytes=$(stat -c %s "$audio")
+  awk -v b="$bytes" 'BEGIN{printf "%.3f", b / (44100 * 4)}'
+}
+
+# wait_audio SECONDS: waits until that much audio was written (the song clock
+# follows it), up to twice as long in real time.
+wait_audio() {
+  local deadline=$((SECONDS + 2 * ${1%.*} + 5))
+  while awk -v a="$(audio_seconds)" -v s="$1" 'BEGIN{exit !(a < s)}'; do
+    expect_running "before $1 s of audio was written"
+    [ $SECONDS -ge $deadline ] && fail "only $(audio_seconds) s of audio after $((2 * ${1%.*} + 5)) s"
+    sleep 0.1
+  done
+}
+
+expect_silence() {
+  [ ! -s "$audio" ] || cmp -s -n "$(stat -c %s "$audio")" "$audio" /dev/zero ||
+    fail "sound was written to the audio device"
+}
+
+# expect_song MIN [MAX]: the audio written is the song from its start, sample
+# for sample, for MIN to MAX seconds of song time, then silence.
+expect_song() {
+  "$song_match" "$data_root/Data/m1.xm" "$audio" "$@" >"$work/match" ||
+    fail "the audio is not the song: $(cat "$work/match")"
+  cat "$work/match"
+}
+
+# ---- the cases -------------------------------------------------------------------
+
 case "$case_name" in
   no-display)
-    ( cd "$data_root" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$plix" ) \
+    ( cd "$run" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$plix" ) \
       >"$work/out" 2>"$work/err" && rc=0 || rc=$?
     [ "$rc" = 0 ] || fail "exit code $rc"
     expect_stderr "cannot open a display"
@@ -112,16 +246,14 @@ case "$case_name" in
     expect_stderr "Error: Program Will Now Close."
     ;;
 
-  windowed)
+  windowed)  # answered No, then Escape
     start_x 1024x768x24
     start_plix
-    answer "Start FullScreen" Escape
-    id=$(window_id "Plix Demo") || fail "no window \"Plix Demo\""
+    id=$(demo_window)
     sleep 3  # the star field has been running for about two seconds
     geo=$(geometry "$id")
     case "$geo" in 640x480+*) ;; *) fail "window geometry $geo, want 640x480" ;; esac
-    bright=$(mean_brightness "${geo}")
-    awk -v b="$bright" 'BEGIN{exit !(b > 0.002)}' || fail "window is black (mean $bright)"
+    expect_frames "$id"
     press_escape_and_expect_exit "$id"
     ;;
 
@@ -158,6 +290,133 @@ case "$case_name" in
     [ "$geo" = "640x480+0+0" ] || fail "full-screen geometry $geo"
     grep -q "Vosk GL" "$work/err" && fail "fallback question asked although 640x480 is offered"
     press_escape_and_expect_exit "$id"
+    ;;
+
+  close)  # the window manager's close request (WM_DELETE_WINDOW)
+    start_x 1024x768x24
+    start_wm
+    start_plix
+    id=$(demo_window)
+    sleep 2
+    expect_frames "$id"
+    wmctrl -i -c "$id"
+    wait_exit 5
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after closing the window"
+    grep -qE "^( Shutdown )?Error" "$work/err" && fail "an error box was shown while closing"
+    grep -qF "Plix Demo" <(xwininfo -root -tree) && fail "the demo window was left open"
+    ;;
+
+  minimise)  # the song plays on while minimised; the picture follows it on restore
+    start_x 1024x768x24
+    start_wm
+    start_plix SDL_AUDIODRIVER=disk
+    id=$(demo_window)
+    wait_audio 4
+    expect_caption "$id" g6 "4 s, before minimising"           # first caption rests 2-20 s
+    xdotool windowminimize --sync "$id"
+    wait_map_state "$id" IsUnMapped
+    wait_audio 28
+    xprop -id "$id" WM_STATE | grep -q Iconic || fail "the window did not stay minimised"
+    expect_running "while minimised"
+    wmctrl -i -a "$id"
+    wait_map_state "$id" IsViewable
+    sleep 0.5
+    expect_caption "$id" g7 "28 s, after restoring"            # second caption rests 26-35 s
+    press_escape_and_expect_exit "$id"
+    expect_song 28  # no gap, no restart: the song went on while minimised
+    ;;
+
+  resize-zero)  # as low as X allows: height 0 is no valid X window size, 1 is the least
+    start_x 1024x768x24
+    start_wm
+    start_plix
+    id=$(demo_window)
+    sleep 1
+    xdotool windowsize --sync "$id" 640 1
+    geo=$(geometry "$id")
+    case "$geo" in 640x1+*) ;; *) fail "window geometry $geo after resizing, want 640x1" ;; esac
+    sleep 1
+    expect_running "after the resize to 640x1"
+    xdotool windowsize --sync "$id" 640 480
+    sleep 1
+    expect_frames "$id"
+    press_escape_and_expect_exit "$id"
+    ;;
+
+  missing-bitmap)  # no box: exit code 1 and the file named on stderr; the music never starts
+    rm "$run/Data/g7.bmp"
+    start_x 1024x768x24
+    start_plix SDL_AUDIODRIVER=disk
+    answer "Start FullScreen" Escape
+    wait_exit 10
+    [ "$exit_code" = 1 ] || fail "exit code $exit_code, want 1"
+    expect_stderr "Data/g7.bmp"
+    grep -qE "^( Shutdown )?Error" "$work/err" && fail "an error box was shown"
+    expect_silence
+    ;;
+
+  no-data)
+    rm -r "$run/Data"
+    start_x 1024x768x24
+    start_plix
+    answer "Start FullScreen" Escape
+    wait_exit 10
+    [ "$exit_code" = 1 ] || fail "exit code $exit_code, want 1"
+    expect_stderr "Data/g1.bmp"
+    ;;
+
+  song-missing | song-truncated | song-not-module)  # one box, then the demo runs silent
+    case "$case_name" in
+      song-missing) rm "$run/Data/m1.xm"; text="File not found" ;;
+      song-truncated) head -c 100000 "$data_root/Data/m1.xm" >"$run/Data/m1.xm"; text="Error loading file" ;;
+      song-not-module) cp "$run/Data/g1.bmp" "$run/Data/m1.xm"; text="Unknown file format" ;;
+    esac
+    start_x 1024x768x24
+    start_plix SDL_AUDIODRIVER=disk
+    answer "Start FullScreen" Escape
+    id=$(window_id "Error!") || fail "no message box \"Error!\""
+    window_id "Plix Demo" >/dev/null || fail "the box came before the demo window"
+    expect_stderr "Error!: $text"
+    answer "Error!" Return
+    id=$(window_id "Plix Demo")
+    sleep 3  # the clock runs in real time from the first frame
+    expect_caption "$id" g6 "about 3 s"
+    press_escape_and_expect_exit "$id"
+    [ "$(grep -cE "^( Shutdown )?Error" "$work/err")" = 1 ] || fail "more than one error box"
+    expect_silence
+    ;;
+
+  no-sound)  # one box, then the demo runs in real time and ends by itself after 125 s
+    start_x 1024x768x24
+    start_plix SDL_AUDIODRIVER=nosuchdriver
+    answer "Start FullScreen" Escape
+    window_id "Error!" >/dev/null || fail "no message box \"Error!\""
+    expect_stderr "Error!: Error initializing output device."
+    start=$SECONDS  # the clock starts with the first frame, after the answer
+    answer "Error!" Return
+    id=$(window_id "Plix Demo")
+    sleep 3
+    expect_caption "$id" g6 "about 3 s"
+    wait_exit 150
+    took=$((SECONDS - start))
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code"
+    [ $took -ge 125 ] && [ $took -le 135 ] || fail "ended after $took s, want 125-135 s"
+    echo "ended by itself after $took s"
+    ;;
+
+  natural-end)  # the whole run with the song on SDL's disk audio driver
+    start_x 1024x768x24
+    start_plix SDL_AUDIODRIVER=disk
+    start=$SECONDS
+    id=$(demo_window)
+    wait_exit 190
+    took=$((SECONDS - start))
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code"
+    # The demo ends on the first frame after 125 000 ms of song time; the
+    # clock trails what was mixed by one device buffer (23 ms) and the stop
+    # comes within a few buffers.
+    expect_song 125 125.5
+    echo "ended by itself after $took s"
     ;;
 
   *)
