@@ -1,0 +1,111 @@
+// Device contexts, pixel formats, presenting frames and WGL over SDL2's GL.
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "platform/win32_internal.h"
+
+namespace {
+
+// The single pixel format this layer offers: a double-buffered RGBA window
+// surface with a depth buffer.
+constexpr int kPixelFormat = 1;
+
+// Colour and depth bits asked of the driver; it may give more.
+constexpr int kDisplayRedBits = 5, kDisplayGreenBits = 6, kDisplayBlueBits = 5;
+constexpr int kOffscreenChannelBits = 8;  // offscreen frames are read back: keep full colour
+constexpr int kDepthBits = 16;
+
+}  // namespace
+
+void PlatformRequestGlAttributes() {
+    SDL_GL_ResetAttributes();
+    const bool offscreen = PlatformCurrentConfig().video == PlatformConfig::Video::Offscreen;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, offscreen ? kOffscreenChannelBits : kDisplayRedBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, offscreen ? kOffscreenChannelBits : kDisplayGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, offscreen ? kOffscreenChannelBits : kDisplayBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// ---- Device context and pixel format -------------------------------------
+
+HDC GetDC(HWND window) { return PlatformIsLive(window) ? &window->deviceContext : nullptr; }
+
+int ReleaseDC(HWND window, HDC deviceContext) {
+    return (PlatformIsLive(window) && deviceContext == &window->deviceContext) ? 1 : 0;
+}
+
+int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* request) {
+    if (deviceContext == nullptr || request == nullptr) return 0;
+    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    if ((request->dwFlags & needed) != needed || request->iPixelType != PFD_TYPE_RGBA) return 0;
+    return kPixelFormat;
+}
+
+BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR*) {
+    // A window's pixel format can be set once.
+    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window) || format != kPixelFormat ||
+        deviceContext->pixelFormat != 0) {
+        return FALSE;
+    }
+    deviceContext->pixelFormat = format;
+    return TRUE;
+}
+
+BOOL SwapBuffers(HDC deviceContext) {
+    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window)) return FALSE;
+    const PlatformConfig& config = PlatformCurrentConfig();
+    if (config.onPresent) config.onPresent();
+    SDL_GL_SwapWindow(deviceContext->window->sdl);
+    return TRUE;
+}
+
+// ---- WGL -------------------------------------------------------------------
+
+HGLRC wglCreateContext(HDC deviceContext) {
+    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window) ||
+        deviceContext->pixelFormat == 0) {
+        return nullptr;
+    }
+    SDL_Window* sdl = deviceContext->window->sdl;
+    SDL_GLContext gl = SDL_GL_CreateContext(sdl);
+    if (gl == nullptr) {
+        PlatformReportSdlFailure("cannot create an OpenGL context");
+        return nullptr;
+    }
+    // SDL makes a new context current; here that waits for wglMakeCurrent.
+    SDL_GL_MakeCurrent(sdl, nullptr);
+    return new PlatformGlContext{gl, deviceContext->window};
+}
+
+BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
+    if (renderContext == nullptr) {
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
+    }
+    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window) ||
+        renderContext->window != deviceContext->window) {
+        return FALSE;
+    }
+    if (SDL_GL_MakeCurrent(deviceContext->window->sdl, renderContext->gl) != 0) {
+        PlatformReportSdlFailure("cannot make the OpenGL context current");
+        return FALSE;
+    }
+    // Present at display rate: adaptive sync where offered, else plain vsync.
+    if (PlatformCurrentConfig().video == PlatformConfig::Video::Display &&
+        SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
+    return TRUE;
+}
+
+BOOL wglDeleteContext(HGLRC renderContext) {
+    if (renderContext == nullptr) return FALSE;
+    if (SDL_GL_GetCurrentContext() == renderContext->gl) {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+    }
+    SDL_GL_DeleteContext(renderContext->gl);
+    delete renderContext;
+    return TRUE;
+}

@@ -1,0 +1,227 @@
+// The message queue, SDL events as window messages, and message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "platform/win32_internal.h"
+
+namespace {
+
+std::deque<MSG> queue;  // posted messages, oldest first
+
+HWND WindowForId(Uint32 id) {
+    for (PlatformWindow* w : PlatformLiveWindows()) {
+        if (id == 0 || SDL_GetWindowID(w->sdl) == id) return w;
+    }
+    return nullptr;
+}
+
+// Virtual-key code for an SDL key; 0 for keys the demo's platform has no code for.
+int VirtualKeyFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+    switch (key) {
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_RETURN: return VK_RETURN;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_END: return VK_END;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+        default: return 0;
+    }
+}
+
+// Turns one SDL event into the window messages it stands for, queued.
+void TranslateEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            HWND window = WindowForId(event.key.windowID);
+            const int vk = VirtualKeyFor(event.key.keysym.sym);
+            if (window == nullptr || vk == 0) return;
+            // lParam: repeat count 1; key-up also carries the previous-state
+            // and transition bits.
+            const bool down = event.type == SDL_KEYDOWN;
+            PlatformPost(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk),
+                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
+            return;
+        }
+        case SDL_WINDOWEVENT: {
+            HWND window = WindowForId(event.window.windowID);
+            if (window == nullptr) return;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    PlatformPost(window, WM_CLOSE, 0, 0);
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    window->minimised = true;
+                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_INACTIVE, true), 0);
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    window->minimised = false;
+                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, false), 0);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, window->minimised), 0);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_INACTIVE, window->minimised), 0);
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(event.window.data1, event.window.data2));
+                    return;
+                default:
+                    return;
+            }
+        }
+        case SDL_QUIT:
+            // Only signals (Ctrl-C, SIGTERM) get here: ask the window to close.
+            PlatformRequestQuit();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+// ---- Platform-internal --------------------------------------------------------
+
+LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return window->procedure(window, message, wParam, lParam);
+}
+
+void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = SDL_GetTicks();
+    queue.push_back(m);
+}
+
+void PlatformForgetMessages(HWND window) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        it = (it->hwnd == window) ? queue.erase(it) : it + 1;
+    }
+}
+
+LPARAM PlatformSizeParam(int width, int height) {
+    auto clamp16 = [](int v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); };
+    return MAKELPARAM(clamp16(width), clamp16(height));
+}
+
+WPARAM PlatformActivateParam(WORD state, bool minimised) {
+    return MAKEWPARAM(state, minimised ? 1 : 0);
+}
+
+void PlatformReportSdlFailure(const char* what) {
+    std::fprintf(stderr, "plix: %s: %s\n", what, SDL_GetError());
+}
+
+void PlatformRequestQuit() {
+    const auto& windows = PlatformLiveWindows();
+    if (!windows.empty()) PlatformPost(windows.front(), WM_CLOSE, 0, 0);
+}
+
+// ---- Message queue ----------------------------------------------------------
+
+BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
+    if (message == nullptr) return FALSE;
+    SDL_Event event;
+    while (queue.empty() && PlatformVideoStarted() && SDL_PollEvent(&event)) {
+        TranslateEvent(event);
+    }
+    if (queue.empty()) return FALSE;
+    *message = queue.front();
+    if ((removeFlag & PM_REMOVE) != 0) queue.pop_front();
+    return TRUE;
+}
+
+// Character messages are not generated: nothing in the demo reads text input.
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageA(const MSG* message) {
+    if (message == nullptr || !PlatformIsLive(message->hwnd)) return 0;
+    return PlatformSend(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+void PostQuitMessage(int exitCode) { PlatformPost(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    if (!PlatformIsLive(window)) return 0;
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) PlatformSend(window, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// ---- Message boxes --------------------------------------------------------
+
+int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
+    text = text ? text : "";
+    caption = caption ? caption : "";
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+
+    const PlatformConfig& config = PlatformCurrentConfig();
+    if (config.answerMessageBox) {
+        return config.answerMessageBox(text, caption, type);
+    }
+
+    const bool yesNo = (type & 0x0F) == MB_YESNO;
+    const SDL_MessageBoxButtonData okButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
+    };
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+    };
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    switch (type & 0xF0) {
+        case MB_ICONERROR: flags = SDL_MESSAGEBOX_ERROR; break;
+        case MB_ICONEXCLAMATION: flags = SDL_MESSAGEBOX_WARNING; break;
+        default: break;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = flags;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = yesNo ? 2 : 1;
+    box.buttons = yesNo ? yesNoButtons : okButtons;
+
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
+        return 0;
+    }
+    if (pressed < 0) {  // closed without a button: the safe answer
+        return yesNo ? IDNO : IDOK;
+    }
+    return pressed;
+}
