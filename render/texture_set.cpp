@@ -6,6 +6,7 @@
 #include "platform/glaux.h"
 
 GLuint textures[kTextureCount];
+AUX_RGBImageRec* textureImages[kTextureCount];
 
 namespace {
 
@@ -14,9 +15,6 @@ const char* const kSlotFiles[kTextureCount] = {
     "Data/g1.bmp", "Data/g2.bmp", "Data/g3.bmp", "Data/g4.bmp",  "Data/g5.bmp",  "Data/g6.bmp",
     "Data/g7.bmp", "Data/g8.bmp", "Data/g9.bmp", "Data/g10.bmp", "Data/g11.bmp",
 };
-
-// The loaded pictures, kept for the life of the process and never released.
-AUX_RGBImageRec* loadedImages[kTextureCount];
 
 }  // namespace
 
@@ -29,7 +27,7 @@ void LoadTextureSet() {
             // of the program is cleaned up: the process ends here.
             std::exit(1);
         }
-        loadedImages[slot] = image;
+        textureImages[slot] = image;
         glBindTexture(GL_TEXTURE_2D, textures[slot]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -14,6 +14,11 @@ constexpr int kTextureCount = 11;
 //   5 first caption
 extern GLuint textures[kTextureCount];
 
+// The loaded picture behind each slot; kept until the process ends and
+// never released.
+struct AUX_RGBImageRec;
+extern AUX_RGBImageRec* textureImages[kTextureCount];
+
 // Generates the eleven names and uploads the eleven bitmaps in slot order.
 // A bitmap that cannot be loaded ends the process at once with exit code 1.
 void LoadTextureSet();
