@@ -76,12 +76,19 @@ private:
 
 // ---- A video file through ffmpeg -----------------------------------------
 
+constexpr int kPipeBytes = 1 << 20;  // the largest pipe an unprivileged process may ask for
+
 // Runs `args` with its standard input fed from the returned descriptor, in a
 // process group of its own so that Ctrl-C reaches only the capture, which
 // then completes the video.
 pid_t Spawn(const std::vector<std::string>& args, int* stdinWriteEnd) {
     int fds[2] = {-1, -1};
-    if (stdinWriteEnd != nullptr && pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (stdinWriteEnd != nullptr) {
+        if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+        // Room for a whole frame, so that handing one over does not wait for
+        // the encoder and the next frame renders meanwhile (best effort).
+        fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdinWriteEnd != nullptr) posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -147,7 +154,9 @@ public:
         const std::vector<std::string> codec =
             webm_ ? std::vector<std::string>{"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "31", "-deadline",
                                              "realtime", "-cpu-used", "8", "-row-mt", "1"}
-                  : std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast", "-crf", "18"};
+                  // The fastest preset: the encoder shares the machine with the
+                  // software rasterizer; crf holds the picture quality.
+                  : std::vector<std::string>{"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18"};
         args.insert(args.end(), codec.begin(), codec.end());
         args.insert(args.end(), {"-pix_fmt", "yuv420p", options_.audio ? videoPart_ : options_.output});
         encoder_ = Spawn(args, &pipe_);
