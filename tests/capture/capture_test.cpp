@@ -2,7 +2,6 @@
 // scratch working directory whose bitmaps are solid white (so pictures are
 // predictable) and whose song is the demo's own.
 #include <gtest/gtest.h>
-#include <libopenmpt/libopenmpt.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/reference_render.h"
 
 namespace fs = std::filesystem;
 
@@ -81,31 +81,6 @@ std::string FrameName(std::int64_t k) {
     return name;
 }
 
-// libopenmpt's own render of the song from its start, 44100 Hz stereo int16.
-std::vector<std::int16_t> ReferenceRender(std::int64_t frames) {
-    const std::vector<char> file = ReadAll(kSong);
-    openmpt_module* module = openmpt_module_create_from_memory2(file.data(), file.size(), nullptr, nullptr, nullptr,
-                                                                nullptr, nullptr, nullptr, nullptr);
-    EXPECT_NE(module, nullptr);
-    openmpt_module_set_repeat_count(module, -1);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, 100);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, 0);
-    openmpt_module_ctl_set_integer(module, "dither", 0);
-    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
-    constexpr std::int64_t kBlock = 512;  // the stand-in renders in blocks of this many frames
-    std::vector<std::int16_t> block(kBlock * 2);
-    for (std::int64_t done = 0; done < frames;) {
-        const std::size_t got = openmpt_module_read_interleaved_stereo(module, 44100, kBlock, block.data());
-        const std::int64_t use = std::min<std::int64_t>(static_cast<std::int64_t>(got), frames - done);
-        std::copy(block.begin(), block.begin() + use * 2, out.begin() + done * 2);
-        done += use;
-        if (got == 0) break;
-    }
-    openmpt_module_destroy(module);
-    return out;
-}
-
 std::vector<std::int16_t> WavSamples(const fs::path& path) {
     const std::vector<char> bytes = ReadAll(path);
     EXPECT_GE(bytes.size(), 44u);
@@ -148,7 +123,9 @@ TEST_F(CaptureTest, FramesAndSoundAreDeterministicAndSampleExact) {
     const std::int64_t endSample = (frames.back() + 1) * 44100 / 60;
     const std::vector<std::int16_t> wav = WavSamples(dir / "a/audio.wav");
     ASSERT_EQ(static_cast<std::int64_t>(wav.size()), (endSample - firstSample) * 2);
-    const std::vector<std::int16_t> reference = ReferenceRender(endSample);
+    const std::vector<char> songFile = ReadAll(kSong);
+    const std::vector<std::int16_t> reference =
+        ReferenceRender(std::vector<std::uint8_t>(songFile.begin(), songFile.end()), static_cast<std::size_t>(endSample));
     EXPECT_TRUE(std::equal(wav.begin(), wav.end(), reference.begin() + firstSample * 2));
     EXPECT_TRUE(std::any_of(wav.begin(), wav.end(), [](std::int16_t s) { return s != 0; })) << "silent";
 }

@@ -19,8 +19,6 @@
 // Prints how much of the song the file holds ("song played 12.345 s", song
 // time from the song's first frame). Exit 0 when all holds, 1 when not,
 // 2 on bad usage or unreadable input.
-#include <libopenmpt/libopenmpt.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,10 +27,11 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/reference_render.h"
+
 namespace {
 
 constexpr int kRate = 44100;        // frames/s
-constexpr int kBlockFrames = 512;   // frames per libopenmpt call, as the demo asks
 
 std::vector<char> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,32 +45,6 @@ std::size_t FirstSound(const std::vector<std::int16_t>& samples) {
     return frame;
 }
 
-// The song's first `frames` frames, or fewer when libopenmpt cannot load or
-// render it.
-std::vector<std::int16_t> RenderReference(const std::vector<char>& file, std::size_t frames) {
-    openmpt_module* module = openmpt_module_create_from_memory2(
-        file.data(), file.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr,
-        nullptr, nullptr, nullptr);
-    if (module == nullptr) return {};
-    openmpt_module_set_repeat_count(module, -1);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, 100);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, 0);
-    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, -1);
-    openmpt_module_ctl_set_integer(module, "dither", 0);
-
-    std::vector<std::int16_t> song;
-    std::vector<std::int16_t> block(2 * kBlockFrames);
-    while (song.size() < 2 * frames) {
-        const std::size_t got = openmpt_module_read_interleaved_stereo(module, kRate, kBlockFrames, block.data());
-        if (got == 0) break;
-        song.insert(song.end(), block.begin(), block.begin() + static_cast<long>(2 * got));
-    }
-    openmpt_module_destroy(module);
-    if (song.size() > 2 * frames) song.resize(2 * frames);
-    return song;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +54,8 @@ int main(int argc, char** argv) {
     }
     const double minSeconds = std::atof(argv[3]);
     const double maxSeconds = argc == 5 ? std::atof(argv[4]) : 1e9;
-    const std::vector<char> song = ReadFile(argv[1]);
+    const std::vector<char> songFile = ReadFile(argv[1]);
+    const std::vector<std::uint8_t> song(songFile.begin(), songFile.end());
     const std::vector<char> raw = ReadFile(argv[2]);
     if (song.empty() || raw.empty()) {
         std::fprintf(stderr, "song-match: cannot read %s\n", song.empty() ? argv[1] : argv[2]);
@@ -98,13 +72,13 @@ int main(int argc, char** argv) {
         std::printf("MISMATCH: the audio file is silent\n");
         return 1;
     }
-    const std::vector<std::int16_t> probe = RenderReference(song, 60 * kRate);
+    const std::vector<std::int16_t> probe = ReferenceRender(song, 60 * kRate);
     const std::size_t songLead = FirstSound(probe);
     if (songLead == probe.size() / 2) {
         std::fprintf(stderr, "song-match: libopenmpt renders no sound from %s\n", argv[1]);
         return 2;
     }
-    const std::vector<std::int16_t> reference = RenderReference(song, songLead + audioFrames - start);
+    const std::vector<std::int16_t> reference = ReferenceRender(song, songLead + audioFrames - start);
     if (reference.size() < 2 * (songLead + audioFrames - start)) {
         std::fprintf(stderr, "song-match: libopenmpt cannot render %s for as long as the file\n", argv[1]);
         return 2;

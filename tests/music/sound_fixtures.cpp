@@ -1,7 +1,6 @@
 // Songs and helpers shared by the music and sound tests.
 #include "tests/music/sound_fixtures.h"
 
-#include <libopenmpt/libopenmpt.hpp>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -142,21 +141,3 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-std::vector<std::int16_t> ReferenceRender(const std::vector<std::uint8_t>& song, int frames) {
-    openmpt::module module(song);
-    module.set_repeat_count(-1);
-    module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-    module.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, 100);
-    module.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, 0);
-    module.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, -1);
-    module.ctl_set_integer("dither", 0);
-    std::vector<std::int16_t> out;
-    std::vector<std::int16_t> block(2 * 512);
-    while (static_cast<int>(out.size()) < 2 * frames) {
-        const std::size_t got = module.read_interleaved_stereo(44100, 512, block.data());
-        if (got == 0) break;
-        out.insert(out.end(), block.begin(), block.begin() + 2 * got);
-    }
-    out.resize(2 * static_cast<std::size_t>(frames), 0);
-    return out;
-}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_render.h"
+
 // A small valid XM song made here: 2 channels, one 16-row pattern (speed 6,
 // BPM 125: 1.92 s, then it loops), one instrument with one looped 8-bit
 // square-wave sample, a note on row 0 and another on row 8.
@@ -21,8 +23,3 @@ std::string MakeTempDir();
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& data);
 std::vector<std::uint8_t> ReadFile(const std::string& path);
-
-// libopenmpt's own render of `song`: 44100 Hz interleaved stereo int16, no
-// dither, 8-tap interpolation, 100 % stereo separation, 0 mB gain, default
-// ramping, endless repeat, asked for in blocks of 512 frames.
-std::vector<std::int16_t> ReferenceRender(const std::vector<std::uint8_t>& song, int frames);
