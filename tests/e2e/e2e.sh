@@ -51,6 +51,12 @@ start_x() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # Wait until it answers a client, not just until it has a number.
+  for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer"
 }
 
 # start_wm: openbox on the display, waiting until it manages windows.

@@ -25,6 +25,9 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || harness_fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+# Wait until it answers a client, not just until it has a number.
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xwininfo -root >/dev/null 2>&1 || harness_fail "Xvfb on $DISPLAY does not answer"
 
 ( cd "$workdir" && SDL_AUDIODRIVER=dummy exec "$program" ) >"$work/out" 2>"$work/err" &
 demo_pid=$!
