@@ -19,11 +19,11 @@ bool ParseInteger(const std::string& text, std::int64_t lowest, std::int64_t hig
     return true;
 }
 
+}  // namespace
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-
-}  // namespace
 
 bool IsVideoOutput(const std::string& output) {
     return EndsWith(output, ".mp4") || EndsWith(output, ".mkv") || EndsWith(output, ".webm");

@@ -29,3 +29,6 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
 
 // Whether the output is a video file (by its extension) rather than a directory.
 bool IsVideoOutput(const std::string& output);
+
+// Whether `s` ends with `suffix` (an output's extension, say).
+bool EndsWith(const std::string& s, const std::string& suffix);

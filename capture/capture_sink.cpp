@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // ---- A directory of frame-NNNNNN.png and audio.wav -----------------------
 
 class DirectorySink : public CaptureSink {
