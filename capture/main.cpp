@@ -31,18 +31,18 @@ int AnswerWithoutAPerson(const char*, const char*, unsigned type) {
     return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
 }
 
-// Frame readback: GL rows run bottom to top, the output's top to bottom.
-std::vector<std::uint8_t> ReadFrame(int width, int height) {
+// Frame readback into `topDown`: GL rows run bottom to top, the output's
+// top to bottom. `bottomUp` is scratch space; both keep their size between frames.
+void ReadFrame(int width, int height, std::vector<std::uint8_t>& bottomUp, std::vector<std::uint8_t>& topDown) {
     const std::size_t row = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    bottomUp.resize(row * static_cast<std::size_t>(height));
+    topDown.resize(bottomUp.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<std::uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < height; ++y) {
         std::memcpy(&topDown[static_cast<std::size_t>(y) * row],
                     &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
     }
-    return topDown;
 }
 
 struct Capture {
@@ -55,6 +55,10 @@ struct Capture {
     std::int64_t frame = 0;   // the frame being presented now
     bool failed = false;
     std::string error;
+    // Per-frame buffers, reused from frame to frame.
+    std::vector<std::uint8_t> readback;
+    std::vector<std::uint8_t> picture;
+    std::vector<std::int16_t> audio;
 
     // Called with frame `frame` finished in the back buffer.
     void OnPresent() {
@@ -62,13 +66,16 @@ struct Capture {
         const bool written = frame >= firstFrame && frame <= lastFrame;
         if (options.renderOnly) {
             glFinish();  // the frame is drawn, as a readback would make sure
-        } else if (written && !sink.WriteFrame(frame, ReadFrame(options.width, options.height), error)) {
-            Fail();
-            return;
+        } else if (written) {
+            ReadFrame(options.width, options.height, readback, picture);
+            if (!sink.WriteFrame(frame, picture, error)) {
+                Fail();
+                return;
+            }
         }
         if (options.audio) {
             const std::int64_t samples = timing.SampleAt(frame + 1) - timing.SampleAt(frame);
-            std::vector<std::int16_t> audio(static_cast<std::size_t>(samples) * 2);
+            audio.resize(static_cast<std::size_t>(samples) * 2);
             SoundOfflineMix(audio.data(), static_cast<int>(samples));
             if (written && !sink.WriteAudio(audio.data(), samples, error)) {
                 Fail();
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
     const std::int64_t lastFrame = timing.LastFrameUpTo(options->toMs);
     Progress progress(lastFrame - firstFrame + 1,
                       static_cast<double>(options->fpsNumerator) / static_cast<double>(options->fpsDenominator));
-    Capture capture{*options, timing, firstFrame, lastFrame, *sink, progress, 0, false, {}};
+    Capture capture{*options, timing, firstFrame, lastFrame, *sink, progress, 0, false, {}, {}, {}, {}};
 
     PlatformConfig config;
     config.video = PlatformConfig::Video::Offscreen;
