@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-constexpr std::int64_t kAudioRate = 44100;  // stereo frames per second
+#include "music/music.h"
+
+constexpr std::int64_t kAudioRate = kMixRate;  // stereo frames per second, as the song is mixed
 
 struct FrameTiming {
     std::int64_t fpsNumerator;    // frames per fpsDenominator seconds

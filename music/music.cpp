@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kExpectedVersion = 3.2;       // the sound library interface the demo was built for
 constexpr double kVersionTolerance = 0.001;    // newer by more than this is refused
-constexpr int kMixRate = 44100;                // Hz
 constexpr int kMaxSoftwareChannels = 32;
 
 // Message texts by error code 0..18; every other code is unknown.

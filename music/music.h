@@ -3,6 +3,9 @@
 
 #include "platform/fmod.h"
 
+// Output rate asked of the sound library, Hz (stereo frames per second).
+constexpr int kMixRate = 44100;
+
 // The loaded song; none before StartMusic and whenever loading failed.
 // FMUSIC_GetTime(song) is the demo's clock.
 extern FMUSIC_MODULE* song;

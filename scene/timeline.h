@@ -1,9 +1,26 @@
 // The timeline: one frame of the demo, keyed to the song clock.
 #pragma once
 
+// One row of the choreography: an effect and the song times it runs for.
+struct ScheduleRow {
+    int from;                  // ms, song time where the row starts
+    bool fromIncluded;         // false only for row 1
+    int until;                 // ms, first song time after the row
+    int offsetBase;            // ms, subtracted from the song time to give the offset
+    void (*draw)(int offset);  // the effect
+    const char* name;          // what the row shows, for people reading figures
+};
+
+// The choreography, tested in this order every frame; overlapping rows
+// both run.
+constexpr int kScheduleRows = 10;
+extern const ScheduleRow kSchedule[kScheduleRows];
+
+constexpr int kLastSongTime = 125000;  // ms, the last song time that continues the demo
+
 // Clears the frame, resets the model-view matrix, reads the song time once,
 // draws the caption track and then every effect whose schedule row contains
 // that time, in row order, each with its offset into the row. Answers true
-// while the song time is at most 125 000 ms (present the frame, go on) and
+// while the song time is at most kLastSongTime (present the frame, go on) and
 // false once it has passed it (the demo is over).
 bool DrawFrame();

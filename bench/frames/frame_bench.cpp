@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "music/music.h"
@@ -37,24 +38,26 @@ constexpr int kMaxFrames = 400;    // measured frames per row at most
 constexpr int kWarmUpFrames = 5;   // unmeasured frames at each row's start
 
 struct BenchRow {
-    const char* name;
+    std::string name;
     int from;   // ms, first song time measured
     int until;  // ms, first song time after the row
 };
 
-const BenchRow kRows[] = {
-    {"1  star field", 1001, 15000},
-    {"2  zoom plate (+stars)", 10000, 15000},
-    {"3  spin-out pair", 15000, 25000},
-    {"4  fly-in pair", 25000, 35000},
-    {"5  particle cloud", 35000, 60000},
-    {"6  star field", 55000, 80000},
-    {"7  zoom plate", 80000, 85000},
-    {"8  spin-out pair", 85000, 95000},
-    {"9  fly-in pair", 95000, 105000},
-    {"10 star field", 105000, 125001},
-    {"overlap particles+stars", 55000, 60000},
-};
+// Each schedule row over the song times at which it runs (overlapping rows
+// run too), then the overlap of the particle cloud (row 5) and the star
+// field (row 6).
+std::vector<BenchRow> MeasuredRows() {
+    std::vector<BenchRow> rows;
+    for (int i = 0; i < kScheduleRows; ++i) {
+        const ScheduleRow& row = kSchedule[i];
+        char name[40];
+        std::snprintf(name, sizeof name, "%-2d %s", i + 1, row.name);
+        rows.push_back({name, row.fromIncluded ? row.from : row.from + 1,
+                        std::min(row.until, kLastSongTime + 1)});
+    }
+    rows.push_back({"overlap particles+stars", kSchedule[5].from, kSchedule[4].until});
+    return rows;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -115,7 +118,7 @@ int main() {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), kWidth, kHeight);
     std::printf("%-26s %15s %7s %11s %11s\n", "row", "song time (ms)", "frames", "median ms",
                 "p99 ms");
-    for (const BenchRow& row : kRows) {
+    for (const BenchRow& row : MeasuredRows()) {
         const int span = row.until - row.from;
         const int frames = std::min(kMaxFrames, span / kFrameStepMs);
         const int step = span / frames;  // ms between measured frames
@@ -135,7 +138,7 @@ int main() {
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
-        std::printf("%-26s %7d-%-7d %7d %11.3f %11.3f\n", row.name, row.from, row.until - 1,
+        std::printf("%-26s %7d-%-7d %7d %11.3f %11.3f\n", row.name.c_str(), row.from, row.until - 1,
                     frames, Percentile(times, 0.5), Percentile(times, 0.99));
     }
 

@@ -8,6 +8,7 @@
 #include "tools/song/score.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 
 enum Channel { kKickCh, kSnareCh, kHatCh, kBassCh, kPad1Ch, kPad2Ch, kPad3Ch, kLeadCh, kArpCh, kDoubleCh };
 
-// Instrument numbers, in the order ComposeSong adds them.
+// Instrument numbers as the patterns name them, 1..9.
 enum InstrumentNumber { kKick = 1, kSnare, kClosedHat, kOpenHat, kCrash, kBass, kPad, kLead, kBell };
 
 // ------------------------------------------------------------------ drums
@@ -389,8 +390,16 @@ bool ComposeSong(Module& out) {
     out.speed = kSpeed;
     out.bpm = kBpm;
     out.restartPosition = kRestartOrder;
-    out.instruments = {MakeKick(), MakeSnare(), MakeClosedHat(), MakeOpenHat(), MakeCrash(),
-                       MakeBass(), MakePad(),   MakeLead(),      MakeBell()};
+    // Each instrument goes to the place its number names (numbers count
+    // from 1), whatever the order of this list.
+    const struct {
+        InstrumentNumber number;
+        Instrument (*make)();
+    } kInstruments[] = {{kKick, MakeKick}, {kSnare, MakeSnare}, {kClosedHat, MakeClosedHat},
+                        {kOpenHat, MakeOpenHat}, {kCrash, MakeCrash}, {kBass, MakeBass},
+                        {kPad, MakePad}, {kLead, MakeLead}, {kBell, MakeBell}};
+    out.instruments.resize(std::size(kInstruments));
+    for (const auto& instrument : kInstruments) out.instruments[instrument.number - 1] = instrument.make();
 
     const std::vector<Cell>& cells = timeline.Cells();
     for (int p = 0; p * kRowsPerPattern < kTotalRows; ++p) {
