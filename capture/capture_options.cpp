@@ -1,16 +1,22 @@
 #include "capture/capture_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
 namespace {
 
 constexpr std::int64_t kMaxFps = 1000;     // frames per second
+constexpr std::int64_t kMaxFpsDenominator = 1001;
 constexpr int kMaxSide = 8192;             // px
-constexpr int kLastSongTime = 125000;      // ms; the demo ends after it
+
+// Extensions of videos that ffmpeg is not asked to write here: refused
+// rather than taken for the name of a directory of PNG frames.
+constexpr const char* kOtherVideoExtensions[] = {".avi", ".mov", ".m4v", ".mpg", ".mpeg", ".ogv", ".ogg",
+                                                 ".flv", ".wmv", ".ts", ".gif", ".3gp", ".mp4v"};
 
 bool ParseInteger(const std::string& text, std::int64_t lowest, std::int64_t highest, std::int64_t& out) {
-    if (text.empty()) return false;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
@@ -19,19 +25,41 @@ bool ParseInteger(const std::string& text, std::int64_t lowest, std::int64_t hig
     return true;
 }
 
-}  // namespace
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+// N or N/D, with the rate N/D itself from 1 to 1000 frames per second.
+bool ParseFrameRate(const std::string& text, std::int64_t& numerator, std::int64_t& denominator) {
+    const std::size_t slash = text.find('/');
+    std::int64_t n = 0, d = 1;
+    if (!ParseInteger(text.substr(0, slash), 1, kMaxFps * kMaxFpsDenominator, n)) return false;
+    if (slash != std::string::npos && !ParseInteger(text.substr(slash + 1), 1, kMaxFpsDenominator, d)) return false;
+    if (n < d || n > kMaxFps * d) return false;
+    numerator = n;
+    denominator = d;
+    return true;
 }
 
-bool IsVideoOutput(const std::string& output) {
-    return EndsWith(output, ".mp4") || EndsWith(output, ".mkv") || EndsWith(output, ".webm");
+VideoFormat FormatOf(const std::string& output) {
+    if (EndsWithNoCase(output, ".mp4")) return VideoFormat::Mp4;
+    if (EndsWithNoCase(output, ".mkv")) return VideoFormat::Mkv;
+    if (EndsWithNoCase(output, ".webm")) return VideoFormat::Webm;
+    return VideoFormat::None;
+}
+
+}  // namespace
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(s[s.size() - suffix.size() + i]);
+        const auto b = static_cast<unsigned char>(suffix[i]);
+        if (std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
 }
 
 std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* argv, std::string& error) {
     CaptureOptions options;
     bool haveOutput = false;
+    bool optionsEnded = false;  // after "--" every argument is OUTPUT
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -43,17 +71,24 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             return true;
         };
         std::string text;
-        if (arg == "--fps") {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (haveOutput) {
+                error = "more than one OUTPUT given";
+                return std::nullopt;
+            }
+            options.output = arg;
+            haveOutput = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help") {
+            options.help = true;
+            return options;
+        } else if (arg == "--fps") {
             if (!value(text)) return std::nullopt;
-            const std::size_t slash = text.find('/');
-            std::int64_t den = 1;
-            if (!ParseInteger(text.substr(0, slash), 1, kMaxFps * 1001, options.fpsNumerator) ||
-                (slash != std::string::npos && !ParseInteger(text.substr(slash + 1), 1, 1001, den)) ||
-                options.fpsNumerator > kMaxFps * den) {
+            if (!ParseFrameRate(text, options.fpsNumerator, options.fpsDenominator)) {
                 error = "--fps wants a frame rate N or N/D between 1 and 1000 per second, not \"" + text + "\"";
                 return std::nullopt;
             }
-            options.fpsDenominator = den;
         } else if (arg == "--size") {
             if (!value(text)) return std::nullopt;
             const std::size_t x = text.find('x');
@@ -69,24 +104,27 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             if (!value(text)) return std::nullopt;
             std::int64_t ms = 0;
             if (!ParseInteger(text, 0, kLastSongTime, ms)) {
-                error = arg + " wants a song time in ms from 0 to 125000, not \"" + text + "\"";
+                error = arg + " wants a song time in ms from 0 to " + std::to_string(kLastSongTime) +
+                        ", not \"" + text + "\"";
                 return std::nullopt;
             }
             (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int>(ms);
+        } else if (arg == "--data") {
+            if (!value(options.dataDir)) return std::nullopt;
+            if (options.dataDir.empty()) {
+                error = "--data wants the folder that holds Data/";
+                return std::nullopt;
+            }
         } else if (arg == "--no-audio") {
             options.audio = false;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg == "--render-only") {
             options.renderOnly = true;
             options.audio = false;
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else {
             error = "unknown option " + arg;
             return std::nullopt;
-        } else if (haveOutput) {
-            error = "more than one OUTPUT given";
-            return std::nullopt;
-        } else {
-            options.output = arg;
-            haveOutput = true;
         }
     }
     if (haveOutput == options.renderOnly) {
@@ -96,6 +134,14 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
     if (options.fromMs > options.toMs) {
         error = "--from is after --to";
         return std::nullopt;
+    }
+    options.format = FormatOf(options.output);
+    for (const char* extension : kOtherVideoExtensions) {
+        if (options.format == VideoFormat::None && EndsWithNoCase(options.output, extension)) {
+            error = "videos are written as .mp4, .mkv or .webm, not " + std::string(extension) +
+                    " (for PNG frames, name a directory)";
+            return std::nullopt;
+        }
     }
     return options;
 }

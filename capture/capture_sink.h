@@ -12,14 +12,20 @@
 class CaptureSink {
 public:
     virtual ~CaptureSink() = default;
-    // Prepares the output; false with `error` set when it cannot be written.
+    // Prepares the output, before any frame is drawn; false with `error`
+    // set when it cannot be written.
     virtual bool Start(std::string& error) = 0;
     // Frame k (counted from the start of the demo), 8-bit RGB rows top to bottom.
     virtual bool WriteFrame(std::int64_t k, const std::vector<std::uint8_t>& rgb, std::string& error) = 0;
     // The song's audio belonging to the frames written, interleaved stereo.
     virtual bool WriteAudio(const std::int16_t* samples, std::int64_t frames, std::string& error) = 0;
-    // Completes the output with whatever was written, also after an interruption.
+    // Completes the output with the frames written so far (at least one),
+    // also after an interruption.
     virtual bool Finish(std::string& error) = 0;
+    // Gives up: removes what this capture wrote that is not a complete
+    // output, temporary parts included. Safe to call more than once, and
+    // after Finish (it then does nothing).
+    virtual void Abandon() = 0;
 };
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options);

@@ -7,10 +7,20 @@
 // exactly one frame. Every frame from time 0 is drawn, so the star field and
 // particle cloud are where a real run at that frame rate puts them; only the
 // frames inside --from/--to are written.
+//
+// However the capture ends, the output folder holds the output or nothing:
+// Ctrl-C, SIGTERM or SIGHUP complete a playable partial output from the
+// frames written so far (nothing when there are none); a failure, the
+// program logic's own exit included, removes whatever is not an output.
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,9 +35,47 @@
 
 namespace {
 
+// The termination signal that asked the capture to stop; 0 while none has.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+// Ctrl-C, SIGTERM and SIGHUP all end the capture at the next frame, which
+// is then not written. Installed before the platform starts, which leaves
+// handlers it finds in place.
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Descriptors 0-2 closed by the caller would be taken by the next file
+// opened, and every line meant for stderr would land in it.
+void KeepStandardStreamsOpen() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) {
+            const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (opened != fd && opened >= 0) close(opened);  // a lower descriptor was free: cannot happen
+        }
+    }
+}
+
+// The sink of the capture under way, for the exit paths that do not come
+// back through main (the program logic exits when a bitmap fails).
+CaptureSink* runningSink = nullptr;
+
+void AbandonRunningSink() {
+    if (runningSink != nullptr) runningSink->Abandon();
+}
+
 // Message boxes are answered without a person: No to every question (so
-// the demo runs in its window), OK to every notice.
-int AnswerWithoutAPerson(const char*, const char*, unsigned type) {
+// the demo runs in its window), OK to every notice. The last one is kept
+// to explain an early end.
+std::string lastMessageBox;
+
+int AnswerWithoutAPerson(const char* text, const char* caption, unsigned type) {
+    lastMessageBox = std::string(caption ? caption : "") + ": " + (text ? text : "");
     return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
 }
 
@@ -53,7 +101,9 @@ struct Capture {
     CaptureSink& sink;
     Progress& progress;
     std::int64_t frame = 0;   // the frame being presented now
+    std::int64_t written = 0; // frames handed to the sink
     bool failed = false;
+    bool stopped = false;     // a signal ended the capture
     std::string error;
     // Per-frame buffers, reused from frame to frame.
     std::vector<std::uint8_t> readback;
@@ -62,27 +112,33 @@ struct Capture {
 
     // Called with frame `frame` finished in the back buffer.
     void OnPresent() {
-        if (failed) return;
-        const bool written = frame >= firstFrame && frame <= lastFrame;
+        if (failed || stopped) return;
+        if (stopSignal != 0) {
+            stopped = true;
+            PlatformRequestQuit();
+            return;
+        }
+        const bool inRange = frame >= firstFrame && frame <= lastFrame;
         if (options.renderOnly) {
             glFinish();  // the frame is drawn, as a readback would make sure
-        } else if (written) {
+        } else if (inRange) {
             ReadFrame(options.width, options.height, readback, picture);
             if (!sink.WriteFrame(frame, picture, error)) {
                 Fail();
                 return;
             }
+            ++written;
         }
         if (options.audio) {
             const std::int64_t samples = timing.SampleAt(frame + 1) - timing.SampleAt(frame);
             audio.resize(static_cast<std::size_t>(samples) * 2);
             SoundOfflineMix(audio.data(), static_cast<int>(samples));
-            if (written && !sink.WriteAudio(audio.data(), samples, error)) {
+            if (inRange && !sink.WriteAudio(audio.data(), samples, error)) {
                 Fail();
                 return;
             }
         }
-        if (written) progress.Update(frame - firstFrame + 1);
+        if (inRange) progress.Update(frame - firstFrame + 1);
         ++frame;
         SoundOfflineAdvanceClock(static_cast<int>(timing.SongTime(frame)));
         if (frame > lastFrame) PlatformRequestQuit();
@@ -94,28 +150,79 @@ struct Capture {
     }
 };
 
+// Ends a capture that did not run to its last frame; answers the exit code.
+int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink& sink) {
+    const std::string name = options.renderOnly ? std::string("the rendering") : options.output;
+    if (capture.failed) {
+        sink.Abandon();
+        std::fprintf(stderr, "plix-capture: %s\n", capture.error.c_str());
+        return 1;
+    }
+    if (!capture.stopped) {
+        // Not the user: the program ended by itself, after a message box.
+        sink.Abandon();
+        std::fprintf(stderr, "plix-capture: %s\n",
+                     capture.frame == 0 ? ("no GL context could be made for offscreen rendering (the demo said \"" +
+                                           lastMessageBox + "\"; the reason is above); nothing was written")
+                                              .c_str()
+                                        : ("the demo ended early (\"" + lastMessageBox + "\"); nothing was written")
+                                              .c_str());
+        return 1;
+    }
+    if (capture.written == 0) {
+        sink.Abandon();
+        std::fprintf(stderr, "plix-capture: stopped before the first frame was written; nothing was written\n");
+        return 130;
+    }
+    std::string error;
+    if (!sink.Finish(error)) {
+        std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "plix-capture: stopped early; %s holds the frames up to song time %lld ms\n", name.c_str(),
+                 static_cast<long long>(capture.timing.SongTime(capture.frame - 1)));
+    return 130;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
     std::string error;
-    const auto options = ParseCaptureOptions(argc, argv, error);
+    auto options = ParseCaptureOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "plix-capture: %s\n%s", error.c_str(), kCaptureUsage);
+        std::fprintf(stderr, "plix-capture: %s\nTry \"plix-capture --help\" for the usage.\n", error.c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
+    }
+    if (!options->dataDir.empty()) {
+        // OUTPUT is named from where the capture was started.
+        if (!options->output.empty()) options->output = std::filesystem::absolute(options->output).string();
+        if (chdir(options->dataDir.c_str()) != 0) {
+            std::fprintf(stderr, "plix-capture: cannot use %s as the data folder: %s\n", options->dataDir.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    InstallStopSignals();
 
     const std::unique_ptr<CaptureSink> sink = MakeCaptureSink(*options);
     if (!sink->Start(error)) {
         std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
         return 1;
     }
+    runningSink = sink.get();
+    std::atexit(AbandonRunningSink);
 
     const FrameTiming timing{options->fpsNumerator, options->fpsDenominator};
     const std::int64_t firstFrame = timing.FirstFrameFrom(options->fromMs);
     const std::int64_t lastFrame = timing.LastFrameUpTo(options->toMs);
     Progress progress(lastFrame - firstFrame + 1,
                       static_cast<double>(options->fpsNumerator) / static_cast<double>(options->fpsDenominator));
-    Capture capture{*options, timing, firstFrame, lastFrame, *sink, progress, 0, false, {}, {}, {}, {}};
+    Capture capture{*options, timing, firstFrame, lastFrame, *sink, progress, 0, 0, false, false, {}, {}, {}, {}};
 
     PlatformConfig config;
     config.video = PlatformConfig::Video::Offscreen;
@@ -125,27 +232,22 @@ int main(int argc, char** argv) {
     config.answerMessageBox = AnswerWithoutAPerson;
     config.onPresent = [&capture] { capture.OnPresent(); };
     if (!PlatformStart(config)) {
-        std::fprintf(stderr, "plix-capture: cannot start offscreen rendering (see above)\n");
+        sink->Abandon();
+        std::fprintf(stderr, "plix-capture: cannot start offscreen rendering (see above); nothing was written\n");
         return 1;
     }
 
     DemoMain();
     progress.Finish();
 
-    std::string finishError;
-    const bool finished = sink->Finish(finishError);
-    if (capture.failed) {
-        std::fprintf(stderr, "plix-capture: %s\n", capture.error.c_str());
-        return 1;
-    }
-    if (!finished) {
-        std::fprintf(stderr, "plix-capture: %s\n", finishError.c_str());
-        return 1;
-    }
+    int code = 0;
     if (capture.frame <= lastFrame) {
-        std::fprintf(stderr, "plix-capture: stopped early; %s holds the frames up to song time %lld ms\n",
-                     options->output.c_str(), static_cast<long long>(timing.SongTime(capture.frame)));
-        return 130;
+        code = EndEarly(*options, capture, *sink);
+    } else if (!sink->Finish(error)) {
+        sink->Abandon();
+        std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
+        code = 1;
     }
-    return 0;
+    runningSink = nullptr;
+    return code;
 }

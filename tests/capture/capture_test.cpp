@@ -3,65 +3,75 @@
 // predictable) and whose song is the demo's own.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/files.h"
 #include "tests/support/reference_render.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using plixtest::EntriesOf;
+using plixtest::ProgramOptions;
+using plixtest::ProgramResult;
+using plixtest::ReadBytes;
+using plixtest::ReadText;
+
 const fs::path kSong = fs::path(PLIX_SOURCE_DIR) / "Data" / "m1.xm";
-
-std::vector<char> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct CaptureRun {
-    int exitCode;
-    std::string stderrText;
-};
 
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kSong)) << kSong << " is missing: regenerate the demo's data";
-        char pattern[] = "/tmp/plix-capture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directory(dir / "Data");
+        fs::create_directory(dir() / "Data");
         for (int n = 1; n <= 11; ++n) {
-            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir() / ("Data/g" + std::to_string(n) + ".bmp")).string(),
                                                        8, {255, 255, 255}));
         }
-        fs::copy_file(kSong, dir / "Data/m1.xm");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs plix-capture in the scratch directory; `env` prefixes the command.
-    CaptureRun Capture(const std::string& args, const std::string& env = "") {
-        const fs::path err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && " + env + " '" PLIX_CAPTURE "' " + args +
-                                    " 2>'" + err.string() + "' >/dev/null";
-        const int status = std::system(command.c_str());
-        const auto text = ReadAll(err);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+        fs::copy_file(kSong, dir() / "Data/m1.xm");
     }
 
-    fs::path dir;
+    const fs::path& dir() const { return scratch.path(); }
+
+    std::vector<std::string> Argv(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {PLIX_CAPTURE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+
+    ProgramOptions InScratch(std::vector<std::string> env = {}) const {
+        ProgramOptions options;
+        options.workdir = dir().string();
+        options.env = std::move(env);
+        return options;
+    }
+
+    // Runs plix-capture in the scratch directory.
+    ProgramResult Capture(const std::vector<std::string>& args, std::vector<std::string> env = {}) const {
+        return plixtest::RunProgram(Argv(args), InScratch(std::move(env)));
+    }
+
+    // What the scratch directory holds besides the data, hidden entries too.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names = EntriesOf(dir());
+        names.erase(std::remove(names.begin(), names.end(), "Data"), names.end());
+        return names;
+    }
+
+    plixtest::TempDir scratch{"plix-capture"};
 };
 
 // Frame k of a capture at N/D frames per second is drawn at floor(k x 1000 x D / N) ms.
@@ -81,13 +91,20 @@ std::string FrameName(std::int64_t k) {
     return name;
 }
 
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
 std::vector<std::int16_t> WavSamples(const fs::path& path) {
-    const std::vector<char> bytes = ReadAll(path);
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
     EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44) return {};
+    // The header states exactly the samples the file holds.
+    EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << path;
+    EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8) << path;
     std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
-                                               (static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8));
+        samples[i] = static_cast<std::int16_t>(bytes[44 + 2 * i] | (bytes[45 + 2 * i] << 8));
     }
     return samples;
 }
@@ -104,35 +121,56 @@ std::array<int, 3> PixelAt(const fs::path& path, int x, int y) {
     return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 
+// "codec_type,frames" per stream of a video, as ffprobe counts them.
+std::string Streams(const fs::path& video) {
+    return plixtest::RunProgram({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                 "stream=codec_type,nb_read_frames", "-of", "csv=p=0", video.string()})
+        .output;
+}
+
+// Waits until the capture's private folder of parts holds a picture of at
+// least `bytes`, so that a signal lands well inside the run.
+void WaitForPicture(const fs::path& dir, std::uintmax_t bytes) {
+    for (int i = 0; i < 600; ++i) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.path().filename().string().rfind("video", 0) == 0 && entry.file_size() >= bytes) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FAIL() << "the capture never wrote " << bytes << " bytes of picture";
+}
+
 TEST_F(CaptureTest, FramesAndSoundAreDeterministicAndSampleExact) {
-    const CaptureRun first = Capture("--from 1400 --to 1600 a");
-    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-    ASSERT_EQ(Capture("--from 1400 --to 1600 b").exitCode, 0);
+    const ProgramResult first = Capture({"--from", "1400", "--to", "1600", "a"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    // With stderr closed, nothing the program says may land in its files.
+    ProgramOptions closed = InScratch();
+    closed.closeStderr = true;
+    ASSERT_EQ(plixtest::RunProgram(Argv({"--from", "1400", "--to", "1600", "b"}), closed).exitCode, 0);
 
     const std::vector<std::int64_t> frames = FramesBetween(1400, 1600, 60, 1);
     for (std::int64_t k : frames) {
-        ASSERT_TRUE(fs::exists(dir / "a" / FrameName(k))) << FrameName(k);
-        EXPECT_EQ(ReadAll(dir / "a" / FrameName(k)), ReadAll(dir / "b" / FrameName(k))) << FrameName(k);
+        ASSERT_TRUE(fs::exists(dir() / "a" / FrameName(k))) << FrameName(k);
+        EXPECT_EQ(ReadBytes(dir() / "a" / FrameName(k)), ReadBytes(dir() / "b" / FrameName(k))) << FrameName(k);
     }
-    EXPECT_FALSE(fs::exists(dir / "a" / FrameName(frames.front() - 1)));
-    EXPECT_FALSE(fs::exists(dir / "a" / FrameName(frames.back() + 1)));
-    EXPECT_EQ(ReadAll(dir / "a/audio.wav"), ReadAll(dir / "b/audio.wav"));
+    EXPECT_FALSE(fs::exists(dir() / "a" / FrameName(frames.front() - 1)));
+    EXPECT_FALSE(fs::exists(dir() / "a" / FrameName(frames.back() + 1)));
+    EXPECT_EQ(ReadBytes(dir() / "a/audio.wav"), ReadBytes(dir() / "b/audio.wav"));
 
     // The sound of exactly those frames: samples [k0 x 44100 / 60, (k1 + 1) x 44100 / 60).
     const std::int64_t firstSample = frames.front() * 44100 / 60;
     const std::int64_t endSample = (frames.back() + 1) * 44100 / 60;
-    const std::vector<std::int16_t> wav = WavSamples(dir / "a/audio.wav");
+    const std::vector<std::int16_t> wav = WavSamples(dir() / "a/audio.wav");
     ASSERT_EQ(static_cast<std::int64_t>(wav.size()), (endSample - firstSample) * 2);
-    const std::vector<char> songFile = ReadAll(kSong);
-    const std::vector<std::int16_t> reference =
-        ReferenceRender(std::vector<std::uint8_t>(songFile.begin(), songFile.end()), static_cast<std::size_t>(endSample));
+    const std::vector<std::uint8_t> songFile = ReadBytes(kSong);
+    const std::vector<std::int16_t> reference = ReferenceRender(songFile, static_cast<std::size_t>(endSample));
     EXPECT_TRUE(std::equal(wav.begin(), wav.end(), reference.begin() + firstSample * 2));
     EXPECT_TRUE(std::any_of(wav.begin(), wav.end(), [](std::int16_t s) { return s != 0; })) << "silent";
 }
 
 TEST_F(CaptureTest, FrameAtSongTime1500ShowsTheFirstCaptionHalfWayIn) {
-    ASSERT_EQ(Capture("--from 1500 --to 1500 --no-audio out").exitCode, 0);
-    const fs::path frame = dir / "out" / FrameName(90);  // 1500 ms at 60 fps
+    ASSERT_EQ(Capture({"--from", "1500", "--to", "1500", "--no-audio", "out"}).exitCode, 0);
+    const fs::path frame = dir() / "out" / FrameName(90);  // 1500 ms at 60 fps
     ASSERT_TRUE(fs::exists(frame));
     // The caption's left edge, x0 = 2.5 view units at depth 5, lands at
     // (1 + 2.5 / 5 x cot(22.5 deg) / (4 / 3)) x 320 = 609.7 px; it spans
@@ -140,102 +178,192 @@ TEST_F(CaptureTest, FrameAtSongTime1500ShowsTheFirstCaptionHalfWayIn) {
     EXPECT_EQ(PixelAt(frame, 605, 400), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(PixelAt(frame, 614, 400), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(PixelAt(frame, 630, 230), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_FALSE(fs::exists(dir / "out/audio.wav"));
+    EXPECT_FALSE(fs::exists(dir() / "out/audio.wav"));
 }
 
 TEST_F(CaptureTest, FractionalFrameRateNamesFramesByTheirIndex) {
-    ASSERT_EQ(Capture("--fps 60000/1001 --from 1000 --to 1100 --no-audio out").exitCode, 0);
+    ASSERT_EQ(Capture({"--fps", "60000/1001", "--from", "1000", "--to", "1100", "--no-audio", "out"}).exitCode, 0);
     const std::vector<std::int64_t> frames = FramesBetween(1000, 1100, 60000, 1001);
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(dir / "out")) files += entry.path().extension() == ".png";
-    EXPECT_EQ(files, frames.size());
-    for (std::int64_t k : frames) EXPECT_TRUE(fs::exists(dir / "out" / FrameName(k))) << k;
+    std::vector<std::string> expected;
+    for (std::int64_t k : frames) expected.push_back(FrameName(k));
+    EXPECT_EQ(EntriesOf(dir() / "out"), expected);
 }
 
+// The extension picks the container in any case; the folder ends up
+// holding the video and nothing else.
 TEST_F(CaptureTest, VideoHasPictureAndSoundOfTheRightLength) {
-    const CaptureRun run = Capture("--from 2000 --to 2500 clip.mp4");
-    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    const std::string probe = "ffprobe -v error -count_frames -show_entries stream=codec_type,nb_read_frames "
-                              "-of csv=p=0 '" + (dir / "clip.mp4").string() + "' > '" + (dir / "probe.txt").string() + "'";
-    ASSERT_EQ(std::system(probe.c_str()), 0);
-    const auto text = ReadAll(dir / "probe.txt");
-    const std::string streams(text.begin(), text.end());
-    EXPECT_NE(streams.find("video," + std::to_string(FramesBetween(2000, 2500, 60, 1).size())), std::string::npos)
-        << streams;
-    EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
-    EXPECT_FALSE(fs::exists(dir / "clip.mp4.video.mkv")) << "temporary picture file left behind";
-    EXPECT_FALSE(fs::exists(dir / "clip.mp4.audio.wav")) << "temporary sound file left behind";
+    const std::string frames = std::to_string(FramesBetween(2000, 2500, 60, 1).size());
+    for (const char* name : {"clip.mp4", "CLIP.MKV"}) {
+        const ProgramResult run = Capture({"--from", "2000", "--to", "2500", name});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.output;
+        const std::string streams = Streams(dir() / name);
+        EXPECT_NE(streams.find("video," + frames), std::string::npos) << name << ": " << streams;
+        EXPECT_NE(streams.find("audio,"), std::string::npos) << name << ": " << streams;
+        EXPECT_EQ(Left(), std::vector<std::string>{name}) << "parts left behind";
+        fs::remove(dir() / name);
+    }
 }
 
-TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideo) {
-    const fs::path err = dir / "stderr.txt";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(99);
-        std::freopen(err.c_str(), "w", stderr);
-        execl(PLIX_CAPTURE, PLIX_CAPTURE, "whole.mkv", static_cast<char*>(nullptr));
-        _exit(98);
+// Ctrl-C, SIGTERM and SIGHUP complete a playable video of the frames so far.
+TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
+    for (int signal : {SIGINT, SIGHUP}) {
+        plixtest::Program capture(Argv({"whole.mkv"}), InScratch());
+        WaitForPicture(dir(), 200000);
+        capture.Signal(signal);
+        const ProgramResult run = capture.Wait();
+        EXPECT_EQ(run.exitCode, 130) << "signal " << signal << ": " << run.output;
+        EXPECT_NE(run.output.find("stopped early"), std::string::npos) << run.output;
+        const std::string streams = Streams(dir() / "whole.mkv");
+        EXPECT_GT(std::atoi(streams.substr(streams.find("video,") + 6).c_str()), 10) << streams;
+        EXPECT_EQ(Left(), std::vector<std::string>{"whole.mkv"});
+        fs::remove(dir() / "whole.mkv");
     }
-    // Let it run well into the demo, then press Ctrl-C.
-    const fs::path partial = dir / "whole.mkv.video.mkv";
-    for (int i = 0; i < 600 && (!fs::exists(partial) || fs::file_size(partial) < 200000); ++i) {
+}
+
+// Stopped before its first frame, a capture writes nothing at all.
+TEST_F(CaptureTest, InterruptBeforeTheFirstFrameWritesNothing) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"early.mp4"},
+                                                std::vector<std::string>{"--no-audio", "early.mp4"}}) {
+        plixtest::Program capture(Argv(args), InScratch());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        capture.Signal(SIGINT);
+        const ProgramResult run = capture.Wait();
+        EXPECT_EQ(run.exitCode, 130) << run.output;
+        EXPECT_EQ(Left(), std::vector<std::string>{}) << run.output;
     }
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    const std::string probe = "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
-                              "-of csv=p=0 '" + (dir / "whole.mkv").string() + "' > '" + (dir / "probe.txt").string() + "'";
-    ASSERT_EQ(std::system(probe.c_str()), 0);
-    const auto text = ReadAll(dir / "probe.txt");
-    EXPECT_GT(std::atoi(std::string(text.begin(), text.end()).c_str()), 10);
 }
 
-TEST_F(CaptureTest, BadUseIsExplained) {
-    fs::create_directory(dir / "readonly");
-    fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(CaptureTest, AnEarlierCaptureIsReplacedOnlyWhenAskedAndOnlyItsOwnFiles) {
+    ASSERT_EQ(Capture({"--to", "100", "out"}).exitCode, 0);
+    plixtest::WriteText(dir() / "out/notes.txt", "mine");
+    plixtest::WriteText(dir() / "out/frame-1.png", "mine too: not a frame name");
+
+    const ProgramResult refused = Capture({"--to", "50", "out"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("--force"), std::string::npos) << refused.output;
+    EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(6)));
+
+    ASSERT_EQ(Capture({"--to", "50", "--force", "out"}).exitCode, 0);
+    std::vector<std::string> expected = {"audio.wav", "frame-1.png"};
+    for (std::int64_t k : FramesBetween(0, 50, 60, 1)) expected.push_back(FrameName(k));
+    expected.push_back("notes.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesOf(dir() / "out"), expected);
+    EXPECT_EQ(ReadText(dir() / "out/notes.txt"), "mine");
+}
+
+TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
+    fs::create_directory(dir() / "taken.mp4");
+    fs::create_directory(dir() / "readonly");
+    fs::permissions(dir() / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
     struct Case {
-        std::string args;
-        std::string env;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
         int exitCode;
         std::string says;
     } cases[] = {
-        {"--fps 0 out", "", 2, "--fps wants"},
-        {"--fps 30/0 out", "", 2, "--fps wants"},
-        {"--size 641x480 out", "", 2, "--size wants"},
-        {"--to 200000 out", "", 2, "--to wants"},
-        {"--from 5000 --to 4000 out", "", 2, "--from is after --to"},
-        {"--bogus out", "", 2, "unknown option --bogus"},
-        {"", "", 2, "no OUTPUT"},
-        {"--render-only out", "", 2, "give no OUTPUT"},
-        {"Data/g1.bmp/frames", "", 1, "cannot create the output directory"},
-        {"clip.mp4", "PATH=/nonexistent", 1, "ffmpeg was not found"},
+        {{"--fps", "0", "out"}, {}, 2, "--fps wants"},
+        {{"--fps", "30/0", "out"}, {}, 2, "--fps wants"},
+        {{"--fps", "1/1001", "out"}, {}, 2, "--fps wants"},
+        {{"--fps", "1001", "out"}, {}, 2, "--fps wants"},
+        {{"--size", "641x480", "out"}, {}, 2, "--size wants"},
+        {{"--to", "200000", "out"}, {}, 2, "--to wants"},
+        {{"--from", "5000", "--to", "4000", "out"}, {}, 2, "--from is after --to"},
+        {{"--bogus", "out"}, {}, 2, "unknown option --bogus"},
+        {{}, {}, 2, "no OUTPUT"},
+        {{"--render-only", "out"}, {}, 2, "give no OUTPUT"},
+        {{"x.avi"}, {}, 2, "not .avi"},
+        {{"--help"}, {}, 0, "usage: plix-capture"},
+        {{"Data/g1.bmp/frames"}, {}, 1, "cannot create the output directory"},
+        {{"Data"}, {}, 1, "is not empty"},
+        {{"taken.mp4"}, {}, 1, "is a directory"},
+        {{"no/such/folder/clip.mkv"}, {}, 1, "No such file or directory"},
+        {{"clip.mp4"}, {"PATH=/nonexistent"}, 1, "ffmpeg was not found"},
+        {{"--data", "nowhere", "out"}, {}, 1, "cannot use nowhere as the data folder"},
     };
     for (const Case& c : cases) {
-        const CaptureRun run = Capture(c.args, c.env);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.stderrText;
-        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << c.args << "\n" << run.stderrText;
+        const ProgramResult run = Capture(c.args, c.env);
+        const std::string what = (c.args.empty() ? "(none)" : c.args.back()) + "\n" + run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << what;
     }
+    EXPECT_EQ(Left(), (std::vector<std::string>{"readonly", "taken.mp4"}));
     if (geteuid() != 0) {  // root writes anywhere
-        const CaptureRun run = Capture("readonly/frames");
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(Capture({"readonly/frames"}).exitCode, 1);
     }
+}
+
+// "--" ends the options; --data names the folder that holds Data/, while
+// OUTPUT stays named from where the capture started.
+TEST_F(CaptureTest, DataFolderAndEndOfOptions) {
+    plixtest::TempDir elsewhere("plix-capture-caller");
+    ProgramOptions fromElsewhere;
+    fromElsewhere.workdir = elsewhere.path().string();
+    const ProgramResult run = plixtest::RunProgram(
+        Argv({"--data", dir().string(), "--no-audio", "--from", "1500", "--to", "1500", "--", "-frames"}),
+        fromElsewhere);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(EntriesOf(elsewhere.path() / "-frames"), std::vector<std::string>{FrameName(90)});
 }
 
 TEST_F(CaptureTest, NeedsNeitherADisplayNorASoundDevice) {
-    const CaptureRun run = Capture("--from 1500 --to 1510 out", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=nosuchdriver");
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_TRUE(fs::exists(dir / "out" / FrameName(90)));
+    const ProgramResult run =
+        Capture({"--from", "1500", "--to", "1510", "out"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=nosuchdriver"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(90)));
 }
 
-TEST_F(CaptureTest, MissingBitmapEndsWithCodeOne) {
-    fs::remove(dir / "Data/g4.bmp");
-    const CaptureRun run = Capture("out");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.stderrText.find("Data/g4.bmp"), std::string::npos) << run.stderrText;
+// Failures end with code 1 and a reason, and leave nothing but a complete
+// output or nothing: no parts, no half-written frame, no ffmpeg behind.
+TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        long fileSizeLimit;   // bytes, -1: none
+        const char* says;
+        bool partialFrames;   // the frames written before the failure stay, as the output
+    } cases[] = {
+        {"no GL", {"--to", "200", "g.mp4"}, {"GALLIUM_DRIVER=bogus"}, -1, "no GL context could be made", false},
+        {"no GL, frames", {"--to", "200", "g"}, {"GALLIUM_DRIVER=bogus"}, -1, "no GL context could be made", false},
+        {"full disk, video", {"--to", "3000", "f.mp4"}, {}, 200000, "File too large", false},
+        {"full disk, frames", {"--to", "3000", "f"}, {}, 300000, "File too large", true},
+    };
+    for (const Case& c : cases) {
+        ProgramOptions options = InScratch(c.env);
+        options.fileSizeLimit = c.fileSizeLimit;
+        const ProgramResult run = plixtest::RunProgram(Argv(c.args), options);
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        if (!c.partialFrames) {
+            EXPECT_EQ(Left(), std::vector<std::string>{}) << c.name;
+            continue;
+        }
+        // Every frame left is complete, and the sound states what it holds.
+        const fs::path out = dir() / c.args.back();
+        for (const std::string& name : EntriesOf(out)) {
+            if (name == "audio.wav") continue;
+            EXPECT_EQ(name.find(".part"), std::string::npos) << c.name;
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            EXPECT_TRUE(png_image_begin_read_from_file(&image, (out / name).c_str())) << name;
+            png_image_free(&image);
+        }
+        WavSamples(out / "audio.wav");
+        fs::remove_all(out);
+    }
+}
+
+TEST_F(CaptureTest, MissingBitmapEndsWithCodeOneAndLeavesNothing) {
+    fs::remove(dir() / "Data/g4.bmp");
+    for (const char* output : {"out", "out.mp4"}) {
+        const ProgramResult run = Capture({output});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("Data/g4.bmp"), std::string::npos) << run.output;
+        EXPECT_EQ(Left(), std::vector<std::string>{}) << output;
+    }
+    // No ffmpeg of ours still runs.
+    EXPECT_NE(plixtest::RunProgram({"pgrep", "-f", dir().string()}).exitCode, 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "install_trees.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
+
+using plixtest::RunProgram;
 
 namespace {
 

@@ -10,9 +10,11 @@
 
 #include "capture/frame_timing.h"
 #include "install_trees.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
+
+using plixtest::RunProgram;
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST_P(InstalledCaptureErrors, AreTheProgramsOwnAnswer) {
         const auto run = RunProgram(argv, caller.string());
         EXPECT_EQ(run.exitCode, 2) << tree.name << ": " << run.output;
         EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << tree.name << ": " << run.output;
-        EXPECT_NE(run.output.find("usage: plix-capture"), std::string::npos) << tree.name << ": " << run.output;
+        EXPECT_NE(run.output.find("plix-capture --help"), std::string::npos) << tree.name << ": " << run.output;
         EXPECT_TRUE(FilesBelow(caller).empty()) << tree.name;
     }
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "install_trees.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
+
+using plixtest::RunProgram;
 
 namespace {
 
