@@ -2,6 +2,8 @@
 // reference rendering; every bad file is refused or decoded within bounds.
 #include <gtest/gtest.h>
 
+#include "tests/support/corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,12 +18,9 @@
 namespace bitmaptest {
 namespace {
 
-const std::string kSuiteDir = PLIX_CORPUS_DIR "/bmp";
+const std::string kSuiteDir = plixtest::CorpusPath("bmp");
 
-#define SKIP_WITHOUT_SUITE()                                                                            \
-    if (!std::filesystem::is_directory(kSuiteDir)) {                                                    \
-        GTEST_SKIP() << "BMP suite not found at " << kSuiteDir << "; conformance tests skipped";        \
-    }
+#define SKIP_WITHOUT_SUITE() PLIX_NEED_CORPUS("bmp")
 
 const std::vector<std::string> kGoodFiles = {
     "pal1.bmp",       "pal1bg.bmp",      "pal1wb.bmp",         "pal4.bmp",       "pal4gs.bmp",     "pal4rle.bmp",

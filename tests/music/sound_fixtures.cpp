@@ -11,6 +11,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/corpus.h"
+
 namespace {
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -103,8 +105,7 @@ std::vector<std::uint8_t> TinyXm() {
 }
 
 std::string CorpusFile(const std::string& relative) {
-    const std::string path = std::string(PLIX_CORPUS_DIR) + "/" + relative;
-    return access(path.c_str(), R_OK) == 0 ? path : std::string();
+    return plixtest::InCorpus(relative) ? plixtest::CorpusPath(relative) : std::string();
 }
 
 namespace {

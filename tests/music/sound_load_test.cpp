@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sound_offline.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/corpus.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(SoundLoad, RealSongsLoad) {
         "xm/features/openmpt_test.xm",           "xm/features/libxm_sample-ping-pong.xm",
         "xm/features/libxm_volume-envelope.xm",  "xm/features/libxm_pos_jump.xm",
     };
-    if (CorpusFile(songs[0]).empty()) GTEST_SKIP() << "XM corpus not found under " PLIX_CORPUS_DIR;
+    PLIX_NEED_CORPUS(songs[0]);
     for (const char* name : songs) {
         const std::string path = CorpusFile(name);
         ASSERT_FALSE(path.empty()) << name << " missing from the corpus";
@@ -72,7 +73,7 @@ TEST_F(SoundLoad, MalformedSongsLoadOrFailWithACodeFromTheTable) {
         "xm/malformed/libxmp_load_xm_invalid_instsize.xm",
         "xm/malformed/libxmp_format_xm_pattrunc.xm",
     };
-    if (CorpusFile(files[0]).empty()) GTEST_SKIP() << "XM corpus not found under " PLIX_CORPUS_DIR;
+    PLIX_NEED_CORPUS(files[0]);
     for (const char* name : files) {
         const int code = LoadPath(CorpusFile(name));
         if (code != 0) {
@@ -93,8 +94,8 @@ TEST_F(SoundLoad, EveryCutOfTheTinySongIsABrokenFile) {
 }
 
 TEST_F(SoundLoad, ARealSongCutShortIsABrokenFile) {
+    PLIX_NEED_CORPUS("xm/music/drozerix_war_path.xm");
     const std::string path = CorpusFile("xm/music/drozerix_war_path.xm");
-    if (path.empty()) GTEST_SKIP() << "XM corpus not found under " PLIX_CORPUS_DIR;
     const std::vector<std::uint8_t> whole = ReadFile(path);
     // Inside the patterns, inside the samples, and one byte short.
     for (std::size_t size : {std::size_t{400}, whole.size() / 4, whole.size() / 2,

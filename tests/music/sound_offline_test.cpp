@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sound_offline.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/corpus.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST_F(SoundOffline, MixEqualsLibopenmptsRenderAcrossTheLoop) {
 }
 
 TEST_F(SoundOffline, MixEqualsLibopenmptsRenderForARealSong) {
+    PLIX_NEED_CORPUS("xm/music/drozerix_sexxxy_bit_3.xm");
     const std::string path = CorpusFile("xm/music/drozerix_sexxxy_bit_3.xm");
-    if (path.empty()) GTEST_SKIP() << "XM corpus not found under " PLIX_CORPUS_DIR;
     FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
     ASSERT_NE(song, nullptr);
     FMUSIC_PlaySong(song);

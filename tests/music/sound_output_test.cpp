@@ -10,6 +10,7 @@
 
 #include "platform/fmod.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/corpus.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfTheTinySong) {
 }
 
 TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfARealSong) {
+    PLIX_NEED_CORPUS("xm/music/drozerix_sexxxy_bit_3.xm");
     const std::string path = CorpusFile("xm/music/drozerix_sexxxy_bit_3.xm");
-    if (path.empty()) GTEST_SKIP() << "XM corpus not found under " PLIX_CORPUS_DIR;
     ExpectDiskOutputIsTheRender(ReadFile(path), path, 2000);
 }
 
