@@ -8,7 +8,7 @@
 
 #include "platform/fmod.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
+#include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "music/music.h"
 #include "platform/fmod.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
-#include "platform/sound_testing.h"
+#include "platform/sound/offline.h"
+#include "platform/sound/testing.h"
 #include "platform/win32.h"
 #include "tests/music/sound_fixtures.h"
 

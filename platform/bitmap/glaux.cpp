@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap_decode.h"
-#include "platform/bitmap_header.h"
+#include "bitmap/decode.h"
+#include "bitmap/header.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Song loading and block-wise mixing over libopenmpt.
-#include "platform/sound_song.h"
+#include "sound/song.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <new>
 
 #include "platform/fmod.h"
-#include "platform/sound_xm_check.h"
+#include "sound/xm_check.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int ClassifyModule(const std::vector<std::uint8_t>& data) {
     return probe == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS ? FMOD_ERR_NONE : FMOD_ERR_FILE_FORMAT;
 }
 
-// The fixed render parameters (see sound_song.h).
+// The fixed render parameters (see song.h).
 void SetRenderParameters(openmpt_module* module) {
     openmpt_module_set_repeat_count(module, -1);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);

@@ -2,18 +2,15 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <deque>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "platform/win32_internal.h"
+#include "window/sdl/internal.h"
 
 namespace {
 
-std::deque<MSG> queue;  // posted messages, oldest first
-
 HWND WindowForId(Uint32 id) {
-    for (PlatformWindow* w : PlatformLiveWindows()) {
+    for (PlatformWindow* w : windowSystem.windows) {
         if (id == 0 || SDL_GetWindowID(w->sdl) == id) return w;
     }
     return nullptr;
@@ -116,12 +113,12 @@ void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = SDL_GetTicks();
-    queue.push_back(m);
+    windowSystem.queue.push_back(m);
 }
 
 void PlatformForgetMessages(HWND window) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        it = (it->hwnd == window) ? queue.erase(it) : it + 1;
+    for (auto it = windowSystem.queue.begin(); it != windowSystem.queue.end();) {
+        it = (it->hwnd == window) ? windowSystem.queue.erase(it) : it + 1;
     }
 }
 
@@ -139,8 +136,7 @@ void PlatformReportSdlFailure(const char* what) {
 }
 
 void PlatformRequestQuit() {
-    const auto& windows = PlatformLiveWindows();
-    if (!windows.empty()) PlatformPost(windows.front(), WM_CLOSE, 0, 0);
+    if (!windowSystem.windows.empty()) PlatformPost(windowSystem.windows.front(), WM_CLOSE, 0, 0);
 }
 
 // ---- Message queue ----------------------------------------------------------
@@ -148,12 +144,12 @@ void PlatformRequestQuit() {
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     if (message == nullptr) return FALSE;
     SDL_Event event;
-    while (queue.empty() && PlatformVideoStarted() && SDL_PollEvent(&event)) {
+    while (windowSystem.queue.empty() && windowSystem.video != nullptr && SDL_PollEvent(&event)) {
         TranslateEvent(event);
     }
-    if (queue.empty()) return FALSE;
-    *message = queue.front();
-    if ((removeFlag & PM_REMOVE) != 0) queue.pop_front();
+    if (windowSystem.queue.empty()) return FALSE;
+    *message = windowSystem.queue.front();
+    if ((removeFlag & PM_REMOVE) != 0) windowSystem.queue.pop_front();
     return TRUE;
 }
 
