@@ -24,6 +24,8 @@ class LoopTest : public DemoFixture {
 protected:
     void SetUp() override {
         DemoFixture::SetUp();
+        framesDrawn = 0;
+        frameAnswer = nullptr;
         StartPlatform();
         windowActive = true;  // as the entry point does
     }

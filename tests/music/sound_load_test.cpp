@@ -27,7 +27,10 @@ protected:
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         dir = MakeTempDir();
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        PlatformStop();
+    }
 
     // Loads `data` from a file; answers the error code (0 = loaded) and
     // checks that a loaded song plays without faults.

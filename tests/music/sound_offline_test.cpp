@@ -25,7 +25,10 @@ protected:
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         dir = MakeTempDir();
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        PlatformStop();
+    }
 
     FMUSIC_MODULE* Load(const std::vector<std::uint8_t>& data) {
         const std::string path = dir + "/song.xm";
