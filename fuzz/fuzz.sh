@@ -40,9 +40,9 @@ bitmap)
     ;;
 song)
     sources="$root/fuzz/song_fuzzer.cpp $root/platform/sound/song.cpp $root/platform/sound/xm_check.cpp
-             $root/platform/sound/clock.cpp"
+             $root/platform/sound/clock.cpp $root/platform/file/posix/read_file.cpp"
     headers="$root/platform/sound/song.h $root/platform/sound/xm_check.h $root/platform/sound/clock.h
-             $root/platform/fmod.h"
+             $root/platform/file/read_file.h $root/platform/fmod.h"
     packages=libopenmpt
     # The small songs only: the long ones would make every input slow.
     seeds="$suite/xm/features $suite/xm/malformed"
