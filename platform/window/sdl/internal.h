@@ -43,6 +43,11 @@ struct SdlWindowSystem {
     std::vector<PlatformWindow*> windows;      // every live window, oldest first
     std::vector<PlatformGlContext*> contexts;  // every live GL context
     std::deque<MSG> queue;                     // posted messages, oldest first
+    // A key pressed and released between two idle passes (PeekMessageA
+    // finding nothing) would never be seen held: its release waits here
+    // and is queued at the next idle pass.
+    bool pressedSinceIdle[256] = {};           // per virtual-key code
+    std::vector<MSG> heldReleases;             // WM_KEYUPs kept back, oldest first
     int cursorCounter = 0;                     // >= 0: cursor shown
     bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode
     SDL_DisplayMode fullScreenMode{};          // the mode it switched to
