@@ -28,6 +28,7 @@ struct PlatformWindow {
     WNDPROC procedure;
     bool framed;     // has a caption and border (not a popup)
     bool minimised;  // as last reported by the window system
+    bool fitted;     // the client area has given way to the frame (first ShowWindow)
     PlatformDeviceContext deviceContext;
 };
 

@@ -84,7 +84,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         PlatformReportSdlFailure("cannot set the full-screen mode");
     }
 
-    auto* window = new PlatformWindow{sdl, found->second.lpfnWndProc, !popup, false, {}};
+    auto* window = new PlatformWindow{sdl, found->second.lpfnWndProc, !popup, false, false, {}};
     window->deviceContext.window = window;
     windowSystem.windows.push_back(window);
 
@@ -107,15 +107,17 @@ BOOL ShowWindow(HWND window, int command) {
         return wasVisible;
     }
     SDL_ShowWindow(window->sdl);
-    if (window->framed) {
+    if (window->framed && !window->fitted) {
         // The size asked at creation is the outer size: once the window
-        // manager has framed the window, the client area gives way to it.
+        // manager has framed the window, the client area gives way to it,
+        // once; showing the window again leaves its size alone.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
             top + left + bottom + right > 0) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window->sdl, &w, &h);
             SDL_SetWindowSize(window->sdl, w - left - right, h - top - bottom);
+            window->fitted = true;
         }
     }
     PlatformSend(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, false), 0);
