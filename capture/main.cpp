@@ -30,7 +30,7 @@
 #include "capture/frame_timing.h"
 #include "capture/progress.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
+#include "platform/sound/offline.h"
 #include "platform/win32.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bitmap_decode.h"
-#include "platform/bitmap_image.h"
+#include "platform/bitmap/decode.h"
+#include "platform/bitmap/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string reason;

@@ -29,9 +29,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 suite=$root/../shared/corpus
 case $target in
 bitmap)
-    sources="$root/fuzz/bitmap_fuzzer.cpp $root/platform/bitmap_decode.cpp $root/platform/bitmap_header.cpp
-             $root/platform/bitmap_image.cpp $root/platform/bitmap_bitfields.cpp"
-    headers="$root/platform/bitmap_*.h $root/platform/glaux.h"
+    sources="$root/fuzz/bitmap_fuzzer.cpp $root/platform/bitmap/decode.cpp $root/platform/bitmap/header.cpp
+             $root/platform/bitmap/image.cpp $root/platform/bitmap/bitfields.cpp"
+    headers="$root/platform/bitmap/*.h $root/platform/glaux.h"
     packages=sdl2
     seeds="$suite/bmp/g $suite/bmp/b"
     # A picture within the limits takes at most 64 Mi px: 256 MiB for SDL's
@@ -39,10 +39,10 @@ bitmap)
     limits="-malloc_limit_mb=320"
     ;;
 song)
-    sources="$root/fuzz/song_fuzzer.cpp $root/platform/sound_song.cpp $root/platform/sound_xm_check.cpp
-             $root/platform/sound_clock.cpp"
-    headers="$root/platform/sound_song.h $root/platform/sound_xm_check.h $root/platform/sound_clock.h
-             $root/platform/fmod.h"
+    sources="$root/fuzz/song_fuzzer.cpp $root/platform/sound/song.cpp $root/platform/sound/xm_check.cpp
+             $root/platform/sound/clock.cpp $root/platform/file/posix/read_file.cpp"
+    headers="$root/platform/sound/song.h $root/platform/sound/xm_check.h $root/platform/sound/clock.h
+             $root/platform/file/read_file.h $root/platform/fmod.h"
     packages=libopenmpt
     # The small songs only: the long ones would make every input slow.
     seeds="$suite/xm/features $suite/xm/malformed"
@@ -75,7 +75,7 @@ if [ $stale = yes ]; then
     echo "fuzz.sh: building $binary"
     # shellcheck disable=SC2086
     "$clang" -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined \
-        -fno-sanitize-recover=undefined -I"$root" $(pkg-config --cflags $packages) \
+        -fno-sanitize-recover=undefined -I"$root" -I"$root/platform" $(pkg-config --cflags $packages) \
         $sources $(pkg-config --libs $packages) -o "$binary"
 fi
 

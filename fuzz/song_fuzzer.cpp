@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/fmod.h"
-#include "platform/sound_song.h"
+#include "platform/sound/song.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // music should have started, counted from the first FMUSIC_GetTime without
 // a song (the demo's first frame), so a message box left open at start-up
 // does not eat into the show. An offline mode (chosen once at start-up
-// through platform.h, see sound_offline.h) mixes on request and advances
+// through platform.h, see sound/offline.h) mixes on request and advances
 // the clock only when told.
 //
 // Failures and their codes: no output device (SDL audio cannot start or

@@ -6,7 +6,7 @@
 //   - a window on the user's display and the sound card (the demo itself);
 //   - an offscreen GL surface and an offline song clock (capture, tests);
 //   - who answers message boxes: the user, or a fixed answer.
-// Nothing below this header changes its mind later.
+// Nothing below this header changes its mind until PlatformStop.
 #pragma once
 
 #include <functional>
@@ -40,11 +40,19 @@ struct PlatformConfig {
     std::function<void()> onPresent;
 };
 
-// Chooses the backend and starts SDL. Call once before the program runs.
+// Chooses the backend and starts SDL. Call before the program runs.
 // Answers false (after writing the reason to stderr) when the chosen video
 // backend cannot start; the stand-ins then report failure as the real
-// platform would without a display.
+// platform would without a display. Starting again stops first.
 bool PlatformStart(const PlatformConfig& config);
+
+// Ends what PlatformStart began and everything the stand-ins hold since:
+// destroys live windows and GL contexts, closes sound and frees its songs,
+// gives the display its mode and cursor back, shuts SDL down and forgets
+// the configuration, window classes, queued messages and the clocks. Safe
+// to call twice, and without a start. Runs by itself when the process
+// exits; tests call it after each case so the next starts afresh.
+void PlatformStop();
 
 // The configuration PlatformStart was given (for the stand-ins themselves).
 const PlatformConfig& PlatformCurrentConfig();

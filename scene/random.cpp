@@ -1,4 +1,5 @@
 #include "scene/random.h"
+#include "scene/scene_testing.h"
 
 #include <cstdint>
 
@@ -15,3 +16,6 @@ int RandomBelow(int n) {
         static_cast<std::uint64_t>(seed) * static_cast<std::uint32_t>(n);
     return static_cast<int>(product >> 32);
 }
+
+// Test hook, declared in scene_testing.h.
+void ResetRandomForTesting() { seed = 0; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_testing.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
@@ -37,7 +38,12 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
 
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The platform and the program as a fresh process has them.
+    void TearDown() override {
+        PlatformStop();
+        ResetDemoStateForTesting();
+        std::filesystem::remove_all(dir);
+    }
 
     // Starts the platform offscreen, with no sound device; boxes are
     // answered from `answers` in order (IDOK once they run out).

@@ -24,6 +24,8 @@ class LoopTest : public DemoFixture {
 protected:
     void SetUp() override {
         DemoFixture::SetUp();
+        framesDrawn = 0;
+        frameAnswer = nullptr;
         StartPlatform();
         windowActive = true;  // as the entry point does
     }
@@ -40,6 +42,22 @@ TEST_F(LoopTest, EscapeEndsTheLoopWithoutPresentingTheFrameJustDrawn) {
     EXPECT_EQ(swaps, 3);
     EXPECT_EQ(result, VK_ESCAPE) << "the last message removed was the key press";
     EXPECT_EQ(windowHandle, nullptr) << "window closed after the loop";
+}
+
+TEST_F(LoopTest, EscapeTappedWithinOneFrameStillEndsTheLoop) {
+    // Press and release both arrive before the next idle pass, as from a
+    // remote desktop or an automation tool: the press still counts.
+    answers = {IDNO};
+    onSwap = [] {
+        if (framesDrawn == 3) {
+            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        }
+    };
+    const int result = Run();
+    EXPECT_EQ(framesDrawn, 4);
+    EXPECT_EQ(swaps, 3);
+    EXPECT_EQ(result, VK_ESCAPE) << "the last message removed was the key press";
 }
 
 TEST_F(LoopTest, FrameAnsweringFalseIsNotPresented) {

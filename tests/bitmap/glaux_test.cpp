@@ -1,6 +1,7 @@
 // auxDIBImageLoadA on crafted files: refusals and their messages, absurd
 // declared sizes, and 16/32-bit bitfields in any contiguous masks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
@@ -27,8 +28,8 @@ AUX_RGBImageRec* LoadCapturing(const std::string& path, std::string* message) {
 
 struct Refusal {
     const char* name;
-    std::vector<std::uint8_t> bytes;  // file contents; written unless the file is to be absent or a folder
-    enum Kind { kFile, kAbsent, kFolder } kind;
+    std::vector<std::uint8_t> bytes;  // file contents; written unless the file is to be absent, a folder or a FIFO
+    enum Kind { kFile, kAbsent, kFolder, kFifo } kind;
     const char* reason;  // the reason the message must give
 };
 
@@ -44,6 +45,8 @@ TEST_P(LoaderRefusal, AnswersNoneAndNamesFileAndReasonOnOneLine) {
         WriteBytes(path, refusal.bytes);
     } else if (refusal.kind == Refusal::kFolder) {
         std::filesystem::create_directory(path);
+    } else if (refusal.kind == Refusal::kFifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);  // nobody writes: the load must not wait
     }
     std::string message;
     EXPECT_EQ(LoadCapturing(path, &message), nullptr);
@@ -67,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"Absent", {}, Refusal::kAbsent, "No such file or directory"},
         Refusal{"Folder", {}, Refusal::kFolder, "not a regular file"},
+        Refusal{"FifoWithNoWriter", {}, Refusal::kFifo, "not a regular file"},
         Refusal{"Empty", {}, Refusal::kFile, "not a Windows bitmap (no \"BM\" header)"},
         Refusal{"Text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'},
                 Refusal::kFile, "not a Windows bitmap (no \"BM\" header)"},

@@ -263,6 +263,18 @@ case "$case_name" in
     press_escape_and_expect_exit "$id"
     ;;
 
+  escape-tap)  # press and release sent together, as a remote desktop or automation tool does
+    start_x 1024x768x24
+    start_plix
+    id=$(demo_window)
+    sleep 1  # the loop is drawing frames
+    expect_running "before the tap"
+    xdotool windowfocus "$id" 2>/dev/null || true
+    xdotool key --window "$id" Escape
+    wait_exit 1
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after an Escape tap"
+    ;;
+
   fallback-yes)
     start_x 1024x768x24  # offers no 640 x 480 mode
     start_plix

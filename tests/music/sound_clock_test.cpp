@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sound_clock.h"
+#include "platform/sound/clock.h"
 
 namespace {
 

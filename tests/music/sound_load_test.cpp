@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 #include "platform/fmod.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
+#include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
 #include "tests/support/corpus.h"
 
@@ -28,7 +29,10 @@ protected:
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         dir = MakeTempDir();
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        PlatformStop();
+    }
 
     // Loads `data` from a file; answers the error code (0 = loaded) and
     // checks that a loaded song plays without faults.
@@ -143,18 +147,23 @@ TEST_F(SoundLoad, ASongTooBigForMemoryIsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
 #else
-    // A 4 GiB file (sparse: it takes no disk) and an address space that
-    // cannot hold it.
+    // A 60 MiB file (sparse: it takes no disk), within the size a song may
+    // have, and an address space with 16 MiB to spare: too small to hold it.
     const std::string path = dir + "/huge.xm";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(ftruncate(fileno(file), 4LL << 30), 0);
+    ASSERT_EQ(ftruncate(fileno(file), 60LL << 20), 0);
     std::fclose(file);
 
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(statm, nullptr);
+    ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
+    std::fclose(statm);
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
-    tight.rlim_cur = 2ULL << 30;  // bytes of address space
+    tight.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16ULL << 20);  // bytes
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
     const int code = FSOUND_GetError();
@@ -163,6 +172,31 @@ TEST_F(SoundLoad, ASongTooBigForMemoryIsOutOfMemory) {
     EXPECT_EQ(song, nullptr);
     EXPECT_EQ(code, FMOD_ERR_MEMORY);
 #endif
+}
+
+TEST_F(SoundLoad, AFileLargerThanAnySongIsABrokenFile) {
+    // 4 GiB (sparse): refused from its size, before memory is taken for it.
+    const std::string path = dir + "/huge.xm";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), 4LL << 30), 0);
+    std::fclose(file);
+    FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
+    const int code = FSOUND_GetError();
+    std::remove(path.c_str());
+    EXPECT_EQ(song, nullptr);
+    EXPECT_EQ(code, FMOD_ERR_FILE_BAD);
+}
+
+TEST_F(SoundLoad, AFifoIsNotASongFileAndDoesNotBlock) {
+    // Nobody writes to the FIFO: opening it for reading must not wait.
+    const std::string path = dir + "/fifo.xm";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
+    const int code = FSOUND_GetError();
+    std::remove(path.c_str());
+    EXPECT_EQ(song, nullptr);
+    EXPECT_EQ(code, FMOD_ERR_FILE_NOTFOUND);
 }
 
 TEST(SoundLoadWithoutInit, FailsAsUninitialised) {

@@ -8,7 +8,7 @@
 
 #include "platform/fmod.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
+#include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
 #include "tests/support/corpus.h"
 
@@ -26,7 +26,10 @@ protected:
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         dir = MakeTempDir();
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        PlatformStop();
+    }
 
     FMUSIC_MODULE* Load(const std::vector<std::uint8_t>& data) {
         const std::string path = dir + "/song.xm";

@@ -10,11 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/demo_testing.h"
 #include "music/music.h"
 #include "platform/fmod.h"
 #include "platform/platform.h"
-#include "platform/sound_offline.h"
-#include "platform/sound_testing.h"
+#include "platform/sound/offline.h"
+#include "platform/sound/testing.h"
 #include "platform/win32.h"
 #include "tests/music/sound_fixtures.h"
 
@@ -28,6 +29,12 @@ struct Box {
 
 class StartMusicTest : public ::testing::Test {
 protected:
+    // The platform and the program as a fresh process has them.
+    void TearDown() override {
+        PlatformStop();
+        ResetDemoStateForTesting();
+    }
+
     // Starts the platform with boxes answered here, in a working folder
     // whose Data/m1.xm is `songFile` (none when null).
     void Start(PlatformConfig::Sound sound, const std::vector<std::uint8_t>* songFile) {

@@ -1,5 +1,5 @@
 // Walks the declared sizes of an XM file without decoding anything.
-#include "platform/sound_xm_check.h"
+#include "sound/xm_check.h"
 
 #include <cctype>
 

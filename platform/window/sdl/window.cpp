@@ -1,13 +1,8 @@
 // Window classes, windows, the cursor and display modes over SDL2.
 #include <SDL.h>
 
-#include <map>
-#include <string>
-#include <vector>
-
-#include "platform/platform.h"
 #include "platform/win32.h"
-#include "platform/win32_internal.h"
+#include "window/sdl/internal.h"
 
 struct PlatformModule {};
 struct PlatformResource {
@@ -20,35 +15,22 @@ PlatformModule theModule;
 PlatformResource winLogo{IDI_WINLOGO};
 PlatformResource arrow{IDC_ARROW};
 
-bool videoStarted = false;
-std::map<std::string, WNDCLASSA> classes;  // by class name
-std::vector<PlatformWindow*> windows;       // every live window
-int cursorCounter = 0;                      // >= 0: cursor shown
-bool displayModeChanged = false;            // ChangeDisplaySettingsA switched the mode
-SDL_DisplayMode fullScreenMode{};           // the mode it switched to
-
 }  // namespace
 
 // ---- Platform-internal --------------------------------------------------------
 
-void PlatformMarkVideoStarted() { videoStarted = true; }
-
-bool PlatformVideoStarted() { return videoStarted; }
-
-const std::vector<PlatformWindow*>& PlatformLiveWindows() { return windows; }
-
 bool PlatformIsLive(HWND window) {
-    for (PlatformWindow* w : windows) {
+    for (PlatformWindow* w : windowSystem.windows) {
         if (w == window) return true;
     }
     return false;
 }
 
 void PlatformRestoreDisplay() {
-    if (displayModeChanged) {
+    if (windowSystem.displayModeChanged) {
         ChangeDisplaySettingsA(nullptr, 0);
     }
-    if (cursorCounter < 0 && videoStarted) {
+    if (windowSystem.cursorCounter < 0 && windowSystem.video != nullptr) {
         SDL_ShowCursor(SDL_ENABLE);
     }
 }
@@ -63,39 +45,32 @@ HCURSOR LoadCursorA(HINSTANCE, const char*) { return &arrow; }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
-        windowClass->lpfnWndProc == nullptr || classes.count(windowClass->lpszClassName) != 0) {
+        windowClass->lpfnWndProc == nullptr || windowSystem.classes.count(windowClass->lpszClassName) != 0) {
         return 0;
     }
-    classes[windowClass->lpszClassName] = *windowClass;
-    return static_cast<ATOM>(classes.size());
+    windowSystem.classes[windowClass->lpszClassName] = *windowClass;
+    return static_cast<ATOM>(windowSystem.classes.size());
 }
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, void*) {
-    auto found = className ? classes.find(className) : classes.end();
-    if (found == classes.end() || !videoStarted || width <= 0 || height <= 0) {
+    auto found = className ? windowSystem.classes.find(className) : windowSystem.classes.end();
+    if (found == windowSystem.classes.end() || windowSystem.video == nullptr || width <= 0 || height <= 0) {
         return nullptr;
     }
     const bool popup = (style & WS_POPUP) != 0;
-    const bool fullScreen = popup && displayModeChanged;
+    const bool fullScreen = popup && windowSystem.displayModeChanged;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     if ((style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
 
-    // An offscreen surface has one fixed size for its whole life: create it
-    // at the size asked at start-up; the program learns it as a resize.
-    const PlatformConfig& config = PlatformCurrentConfig();
-    const bool resized = config.video == PlatformConfig::Video::Offscreen &&
-                         config.surfaceWidth > 0 && config.surfaceHeight > 0;
-    if (resized) {
-        width = config.surfaceWidth;
-        height = config.surfaceHeight;
-    }
+    // The program learns a surface of another size as a resize.
+    const bool resized = windowSystem.video->SurfaceSize(&width, &height);
 
     // The window must be GL-capable from the start; SDL picks the visual now.
-    PlatformRequestGlAttributes();
+    windowSystem.video->RequestGlAttributes();
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (sdl == nullptr) {
         SDL_GL_ResetAttributes();  // accept whatever the driver has
@@ -105,13 +80,13 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         PlatformReportSdlFailure("cannot create the window");
         return nullptr;
     }
-    if (fullScreen && SDL_SetWindowDisplayMode(sdl, &fullScreenMode) != 0) {
+    if (fullScreen && SDL_SetWindowDisplayMode(sdl, &windowSystem.fullScreenMode) != 0) {
         PlatformReportSdlFailure("cannot set the full-screen mode");
     }
 
-    auto* window = new PlatformWindow{sdl, found->second.lpfnWndProc, !popup, false, {}};
+    auto* window = new PlatformWindow{sdl, found->second.lpfnWndProc, !popup, false, false, {}};
     window->deviceContext.window = window;
-    windows.push_back(window);
+    windowSystem.windows.push_back(window);
 
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
@@ -132,15 +107,17 @@ BOOL ShowWindow(HWND window, int command) {
         return wasVisible;
     }
     SDL_ShowWindow(window->sdl);
-    if (window->framed) {
+    if (window->framed && !window->fitted) {
         // The size asked at creation is the outer size: once the window
-        // manager has framed the window, the client area gives way to it.
+        // manager has framed the window, the client area gives way to it,
+        // once; showing the window again leaves its size alone.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
             top + left + bottom + right > 0) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window->sdl, &w, &h);
             SDL_SetWindowSize(window->sdl, w - left - right, h - top - bottom);
+            window->fitted = true;
         }
     }
     PlatformSend(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, false), 0);
@@ -163,9 +140,9 @@ HWND SetFocus(HWND window) {
 BOOL DestroyWindow(HWND window) {
     if (!PlatformIsLive(window)) return FALSE;
     PlatformSend(window, WM_DESTROY, 0, 0);
-    for (auto it = windows.begin(); it != windows.end(); ++it) {
+    for (auto it = windowSystem.windows.begin(); it != windowSystem.windows.end(); ++it) {
         if (*it == window) {
-            windows.erase(it);
+            windowSystem.windows.erase(it);
             break;
         }
     }
@@ -176,11 +153,11 @@ BOOL DestroyWindow(HWND window) {
 }
 
 int ShowCursor(BOOL show) {
-    cursorCounter += show ? 1 : -1;
-    if (videoStarted) {
-        SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    windowSystem.cursorCounter += show ? 1 : -1;
+    if (windowSystem.video != nullptr) {
+        SDL_ShowCursor(windowSystem.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     }
-    return cursorCounter;
+    return windowSystem.cursorCounter;
 }
 
 // ---- Display modes --------------------------------------------------------
@@ -188,17 +165,17 @@ int ShowCursor(BOOL show) {
 long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     if (mode == nullptr) {
         // Back to the mode the display had: leave full screen everywhere.
-        if (displayModeChanged) {
-            for (PlatformWindow* w : windows) {
+        if (windowSystem.displayModeChanged) {
+            for (PlatformWindow* w : windowSystem.windows) {
                 if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
                     SDL_SetWindowFullscreen(w->sdl, 0);
                 }
             }
         }
-        displayModeChanged = false;
+        windowSystem.displayModeChanged = false;
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (!videoStarted) return DISP_CHANGE_FAILED;
+    if (windowSystem.video == nullptr) return DISP_CHANGE_FAILED;
 
     const bool wantWidth = (mode->dmFields & DM_PELSWIDTH) != 0;
     const bool wantHeight = (mode->dmFields & DM_PELSHEIGHT) != 0;
@@ -209,8 +186,8 @@ long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
         if (SDL_GetDisplayMode(0, i, &candidate) != 0) continue;
         if ((!wantWidth || candidate.w == static_cast<int>(mode->dmPelsWidth)) &&
             (!wantHeight || candidate.h == static_cast<int>(mode->dmPelsHeight))) {
-            fullScreenMode = candidate;
-            displayModeChanged = true;
+            windowSystem.fullScreenMode = candidate;
+            windowSystem.displayModeChanged = true;
             return DISP_CHANGE_SUCCESSFUL;
         }
     }

@@ -4,5 +4,5 @@
 // the program's version check makes it report another number instead.
 #pragma once
 
-// From now on FSOUND_GetVersion answers `version`.
+// From now on, until PlatformStop, FSOUND_GetVersion answers `version`.
 void SoundReportVersionForTesting(float version);

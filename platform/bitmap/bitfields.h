@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bitmap_header.h"
+#include "bitmap/header.h"
 #include "platform/glaux.h"
 
 // True for the variant DecodeBitfieldsBitmap reads: a Windows info header

@@ -1,5 +1,5 @@
 // Reading and checking the header of a Windows bitmap file.
-#include "platform/bitmap_header.h"
+#include "bitmap/header.h"
 
 namespace {
 

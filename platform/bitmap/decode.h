@@ -5,7 +5,7 @@
 // is refused before any decoder allocates. SDL2's BMP reader then decodes the
 // file (1/4/8/16/24/32 bits, RLE4/RLE8, bitfields, OS/2 headers, top-down);
 // a 16/32-bit bitfields file whose masks SDL refuses goes to the bit-mask
-// decoder of this folder instead. The answer has the layout of bitmap_image.h.
+// decoder of this folder instead. The answer has the layout of image.h.
 #pragma once
 
 #include <cstddef>

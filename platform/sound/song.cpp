@@ -1,36 +1,35 @@
 // Song loading and block-wise mixing over libopenmpt.
-#include "platform/sound_song.h"
+#include "sound/song.h"
 
 #include <libopenmpt/libopenmpt.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "file/read_file.h"
 #include "platform/fmod.h"
-#include "platform/sound_xm_check.h"
+#include "sound/xm_check.h"
 
 namespace {
 
-// Reads a whole regular file. Answers an FMOD_ERRORS code.
-int ReadWholeFile(const char* path, std::vector<std::uint8_t>* data) {
-    struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return FMOD_ERR_FILE_NOTFOUND;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return FMOD_ERR_FILE_NOTFOUND;
-    int error = FMOD_ERR_NONE;
-    try {
-        data->resize(static_cast<std::size_t>(info.st_size));
-        if (!data->empty() && std::fread(data->data(), 1, data->size(), file) != data->size()) {
-            error = FMOD_ERR_FILE_BAD;
-        }
-    } catch (const std::bad_alloc&) {
-        error = FMOD_ERR_MEMORY;
+// Largest song file read: a size no real XM reaches (the demo's song is
+// under half a MiB), so a huge file is refused before memory is taken for it.
+constexpr std::int64_t kMaxSongFileBytes = 64 * 1024 * 1024;  // bytes
+
+// Reads the whole song file. Answers an FMOD_ERRORS code.
+int ReadSongFile(const char* path, std::vector<std::uint8_t>* data) {
+    std::string reason;  // the codes say enough for the song's message box
+    switch (ReadWholeFile(path, kMaxSongFileBytes, data, &reason)) {
+        case FileFault::None: return FMOD_ERR_NONE;
+        case FileFault::CannotOpen:
+        case FileFault::NotRegular: return FMOD_ERR_FILE_NOTFOUND;
+        case FileFault::OutOfMemory: return FMOD_ERR_MEMORY;
+        case FileFault::TooLarge:
+        case FileFault::ReadError: return FMOD_ERR_FILE_BAD;
     }
-    std::fclose(file);
-    return error;
+    return FMOD_ERR_FILE_BAD;
 }
 
 // What kind of data this is: 0 a module, else FMOD_ERR_FILE_FORMAT or
@@ -46,7 +45,7 @@ int ClassifyModule(const std::vector<std::uint8_t>& data) {
     return probe == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS ? FMOD_ERR_NONE : FMOD_ERR_FILE_FORMAT;
 }
 
-// The fixed render parameters (see sound_song.h).
+// The fixed render parameters (see song.h).
 void SetRenderParameters(openmpt_module* module) {
     openmpt_module_set_repeat_count(module, -1);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);
@@ -63,7 +62,7 @@ int SoundLoadSong(const char* path, int rate, FMUSIC_MODULE** song) {
     if (path == nullptr) return FMOD_ERR_INVALID_PARAM;
 
     std::vector<std::uint8_t> data;
-    if (const int error = ReadWholeFile(path, &data)) return error;
+    if (const int error = ReadSongFile(path, &data)) return error;
     if (const int error = ClassifyModule(data)) return error;
 
     int openmptError = OPENMPT_ERROR_OK;

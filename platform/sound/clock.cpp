@@ -1,5 +1,5 @@
 // Smoothed, monotonic song clock.
-#include "platform/sound_clock.h"
+#include "sound/clock.h"
 
 #include <algorithm>
 #include <cmath>

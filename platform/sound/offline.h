@@ -8,7 +8,7 @@
 // no song answers the clock itself. The clock starts at 0 ms.
 //
 // The samples are those of libopenmpt's own render of the song with the
-// parameters listed in sound_song.h (44100 Hz, stereo int16, no dither,
+// parameters listed in song.h (44100 Hz, stereo int16, no dither,
 // default interpolation and stereo separation, endless repeat, rendered in
 // blocks of 512 frames), sample for sample.
 #pragma once

@@ -1,5 +1,5 @@
 // Allocating and releasing the loader's RGB image records.
-#include "platform/bitmap_image.h"
+#include "bitmap/image.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,9 +1,11 @@
 // Device contexts, pixel formats, presenting frames and WGL over SDL2's GL.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "platform/win32_internal.h"
+#include "window/sdl/internal.h"
 
 namespace {
 
@@ -11,19 +13,15 @@ namespace {
 // surface with a depth buffer.
 constexpr int kPixelFormat = 1;
 
-// Colour and depth bits asked of the driver; it may give more.
-constexpr int kDisplayRedBits = 5, kDisplayGreenBits = 6, kDisplayBlueBits = 5;
-constexpr int kOffscreenChannelBits = 8;  // offscreen frames are read back: keep full colour
-constexpr int kDepthBits = 16;
+constexpr int kDepthBits = 16;  // depth buffer bits asked of the driver; it may give more
 
 }  // namespace
 
-void PlatformRequestGlAttributes() {
+void RequestCommonGlAttributes(int redBits, int greenBits, int blueBits) {
     SDL_GL_ResetAttributes();
-    const bool offscreen = PlatformCurrentConfig().video == PlatformConfig::Video::Offscreen;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, offscreen ? kOffscreenChannelBits : kDisplayRedBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, offscreen ? kOffscreenChannelBits : kDisplayGreenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, offscreen ? kOffscreenChannelBits : kDisplayBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blueBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -77,7 +75,9 @@ HGLRC wglCreateContext(HDC deviceContext) {
     }
     // SDL makes a new context current; here that waits for wglMakeCurrent.
     SDL_GL_MakeCurrent(sdl, nullptr);
-    return new PlatformGlContext{gl, deviceContext->window};
+    auto* context = new PlatformGlContext{gl, deviceContext->window};
+    windowSystem.contexts.push_back(context);
+    return context;
 }
 
 BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
@@ -92,16 +92,15 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         PlatformReportSdlFailure("cannot make the OpenGL context current");
         return FALSE;
     }
-    // Present at display rate: adaptive sync where offered, else plain vsync.
-    if (PlatformCurrentConfig().video == PlatformConfig::Video::Display &&
-        SDL_GL_SetSwapInterval(-1) != 0) {
-        SDL_GL_SetSwapInterval(1);
-    }
+    windowSystem.video->ContextMadeCurrent();
     return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC renderContext) {
-    if (renderContext == nullptr) return FALSE;
+    auto& contexts = windowSystem.contexts;
+    const auto found = std::find(contexts.begin(), contexts.end(), renderContext);
+    if (found == contexts.end()) return FALSE;
+    contexts.erase(found);
     if (SDL_GL_GetCurrentContext() == renderContext->gl) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
     }

@@ -1,19 +1,28 @@
 // The message queue, SDL events as window messages, and message boxes.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <deque>
+#include <iterator>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "platform/win32_internal.h"
+#include "window/sdl/internal.h"
 
 namespace {
 
-std::deque<MSG> queue;  // posted messages, oldest first
+MSG NewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = SDL_GetTicks();
+    return m;
+}
 
 HWND WindowForId(Uint32 id) {
-    for (PlatformWindow* w : PlatformLiveWindows()) {
+    for (PlatformWindow* w : windowSystem.windows) {
         if (id == 0 || SDL_GetWindowID(w->sdl) == id) return w;
     }
     return nullptr;
@@ -58,9 +67,18 @@ void TranslateEvent(const SDL_Event& event) {
             if (window == nullptr || vk == 0) return;
             // lParam: repeat count 1; key-up also carries the previous-state
             // and transition bits.
-            const bool down = event.type == SDL_KEYDOWN;
-            PlatformPost(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk),
-                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
+            if (event.type == SDL_KEYDOWN) {
+                windowSystem.pressedSinceIdle[vk] = true;
+                PlatformPost(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+                return;
+            }
+            const MSG release = NewMessage(window, WM_KEYUP, static_cast<WPARAM>(vk),
+                                           static_cast<LPARAM>(0xC0000001u));
+            if (windowSystem.pressedSinceIdle[vk]) {
+                windowSystem.heldReleases.push_back(release);
+            } else {
+                windowSystem.queue.push_back(release);
+            }
             return;
         }
         case SDL_WINDOWEVENT: {
@@ -110,18 +128,12 @@ LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = SDL_GetTicks();
-    queue.push_back(m);
+    windowSystem.queue.push_back(NewMessage(window, message, wParam, lParam));
 }
 
 void PlatformForgetMessages(HWND window) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        it = (it->hwnd == window) ? queue.erase(it) : it + 1;
+    for (auto it = windowSystem.queue.begin(); it != windowSystem.queue.end();) {
+        it = (it->hwnd == window) ? windowSystem.queue.erase(it) : it + 1;
     }
 }
 
@@ -139,8 +151,7 @@ void PlatformReportSdlFailure(const char* what) {
 }
 
 void PlatformRequestQuit() {
-    const auto& windows = PlatformLiveWindows();
-    if (!windows.empty()) PlatformPost(windows.front(), WM_CLOSE, 0, 0);
+    if (!windowSystem.windows.empty()) PlatformPost(windowSystem.windows.front(), WM_CLOSE, 0, 0);
 }
 
 // ---- Message queue ----------------------------------------------------------
@@ -148,12 +159,20 @@ void PlatformRequestQuit() {
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     if (message == nullptr) return FALSE;
     SDL_Event event;
-    while (queue.empty() && PlatformVideoStarted() && SDL_PollEvent(&event)) {
+    while (windowSystem.queue.empty() && windowSystem.video != nullptr && SDL_PollEvent(&event)) {
         TranslateEvent(event);
     }
-    if (queue.empty()) return FALSE;
-    *message = queue.front();
-    if ((removeFlag & PM_REMOVE) != 0) queue.pop_front();
+    if (windowSystem.queue.empty()) {
+        // An idle pass: the program looks at its key state now, so a key
+        // pressed since the last one counts as pressed; its release follows.
+        std::fill(std::begin(windowSystem.pressedSinceIdle), std::end(windowSystem.pressedSinceIdle), false);
+        windowSystem.queue.insert(windowSystem.queue.end(), windowSystem.heldReleases.begin(),
+                                  windowSystem.heldReleases.end());
+        windowSystem.heldReleases.clear();
+        return FALSE;
+    }
+    *message = windowSystem.queue.front();
+    if ((removeFlag & PM_REMOVE) != 0) windowSystem.queue.pop_front();
     return TRUE;
 }
 

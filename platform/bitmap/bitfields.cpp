@@ -1,7 +1,7 @@
 // The bit-mask decoder for 16- and 32-bit bitmaps.
-#include "platform/bitmap_bitfields.h"
+#include "bitmap/bitfields.h"
 
-#include "platform/bitmap_image.h"
+#include "bitmap/image.h"
 
 namespace {
 

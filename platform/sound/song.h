@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound_clock.h"
+#include "sound/clock.h"
 
 struct openmpt_module;
 

@@ -1,14 +1,14 @@
 // Decoding a bitmap in memory through SDL2's BMP reader.
-#include "platform/bitmap_decode.h"
+#include "bitmap/decode.h"
 
 #include <SDL2/SDL.h>
 
 #include <climits>
 #include <cstring>
 
-#include "platform/bitmap_bitfields.h"
-#include "platform/bitmap_header.h"
-#include "platform/bitmap_image.h"
+#include "bitmap/bitfields.h"
+#include "bitmap/header.h"
+#include "bitmap/image.h"
 
 namespace {
 

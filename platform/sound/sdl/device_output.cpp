@@ -1,0 +1,79 @@
+// Output to the default SDL audio device, 16-bit stereo.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "sound/state.h"
+
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;  // frames per audio callback asked of SDL
+
+// SDL's audio thread: the buffer about to be queued gets the next frames of
+// the playing song. Its first frame is heard one device buffer from now.
+void FillDeviceBuffer(void*, Uint8* stream, int bytes) {
+    const std::int64_t nowNs = WallNs();
+    const int frames = bytes / static_cast<int>(2 * sizeof(std::int16_t));
+    std::lock_guard<std::mutex> hold(audioLock);
+    FMUSIC_MODULE* playing = soundState.playing;
+    if (playing == nullptr) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
+    const double heardMs = playing->framesMixed * 1000.0 / soundState.mixRate - soundState.deviceLatencyMs;
+    playing->clock.Anchor(heardMs, nowNs);
+    SoundMixSong(playing, reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+class Device final : public SoundOutput {
+public:
+    bool Open(int rate) override {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec wanted{};
+        wanted.freq = rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = kDeviceBufferFrames;
+        wanted.callback = FillDeviceBuffer;
+        SDL_AudioSpec obtained{};
+        // No changes allowed: SDL converts to whatever the device really takes.
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (device == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        soundState.deviceId = device;
+        soundState.deviceLatencyMs = obtained.samples * 1000.0 / obtained.freq;
+        SDL_PauseAudioDevice(device, 0);
+        return true;
+    }
+
+    void Close() override {
+        if (soundState.deviceId == 0) return;
+        SDL_CloseAudioDevice(soundState.deviceId);  // waits for a running callback
+        soundState.deviceId = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void SongStarted(FMUSIC_MODULE* song) override {
+        song->clock.Reset();
+        song->clock.SetBufferLength(soundState.deviceLatencyMs);
+    }
+
+    int SongTime(FMUSIC_MODULE* song) override { return song->clock.Read(WallNs()); }
+
+    // Real time since the first reading without a song (the demo's first
+    // frame), so a message box left open at start-up does not eat into the show.
+    int TimeWithoutSong() override {
+        const std::int64_t nowNs = WallNs();
+        if (soundState.noSongStartNs == 0) soundState.noSongStartNs = nowNs;
+        return static_cast<int>((nowNs - soundState.noSongStartNs) / 1000000);
+    }
+};
+
+}  // namespace
+
+SoundOutput& DeviceOutput() {
+    static Device device;
+    return device;
+}

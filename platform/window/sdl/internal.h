@@ -1,0 +1,79 @@
+// Shared by the SDL window-system backend (this folder only): the objects
+// behind the handles, the backend's state in one struct, and what one part
+// asks of another.
+//   system.cpp     start and stop, the state
+//   window.cpp     window classes, windows, cursor, display modes
+//   messages.cpp   the message queue, SDL events as messages, message boxes
+//   gl.cpp         device contexts, pixel formats, presenting, WGL
+//   video.h        display or offscreen video, chosen once at start
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "window/sdl/video.h"
+
+struct PlatformDeviceContext {
+    PlatformWindow* window;
+    int pixelFormat;  // 0 until SetPixelFormat
+};
+
+struct PlatformWindow {
+    SDL_Window* sdl;
+    WNDPROC procedure;
+    bool framed;     // has a caption and border (not a popup)
+    bool minimised;  // as last reported by the window system
+    bool fitted;     // the client area has given way to the frame (first ShowWindow)
+    PlatformDeviceContext deviceContext;
+};
+
+struct PlatformGlContext {
+    SDL_GLContext gl;
+    PlatformWindow* window;
+};
+
+// Everything the backend keeps between calls. Zero state is "not started".
+struct SdlWindowSystem {
+    const VideoBackend* video = nullptr;       // chosen by WindowSystemStart; none = not started
+    std::map<std::string, WNDCLASSA> classes;  // registered classes, by name
+    std::vector<PlatformWindow*> windows;      // every live window, oldest first
+    std::vector<PlatformGlContext*> contexts;  // every live GL context
+    std::deque<MSG> queue;                     // posted messages, oldest first
+    // A key pressed and released between two idle passes (PeekMessageA
+    // finding nothing) would never be seen held: its release waits here
+    // and is queued at the next idle pass.
+    bool pressedSinceIdle[256] = {};           // per virtual-key code
+    std::vector<MSG> heldReleases;             // WM_KEYUPs kept back, oldest first
+    int cursorCounter = 0;                     // >= 0: cursor shown
+    bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode
+    SDL_DisplayMode fullScreenMode{};          // the mode it switched to
+};
+
+extern SdlWindowSystem windowSystem;
+
+// ---- Windows (window.cpp) -----------------------------------------------------
+
+bool PlatformIsLive(HWND window);
+
+// Leaves any display mode the program switched to and shows the cursor.
+void PlatformRestoreDisplay();
+
+// ---- Messages (messages.cpp) ----------------------------------------------------
+
+// Runs the window procedure now.
+LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues a message for PeekMessageA.
+void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops the queued messages of a window that is going away.
+void PlatformForgetMessages(HWND window);
+
+LPARAM PlatformSizeParam(int width, int height);           // px, clamped to 16 bits each
+WPARAM PlatformActivateParam(WORD state, bool minimised);  // WA_* and the minimised flag
+
+// One stderr line: what failed and SDL's reason.
+void PlatformReportSdlFailure(const char* what);

@@ -1,0 +1,54 @@
+// Start and stop of the SDL window system, and its state.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "window/sdl/internal.h"
+#include "window/window_system.h"
+
+SdlWindowSystem windowSystem;
+
+bool WindowSystemStart(const PlatformConfig& config) {
+    WindowSystemStop();
+    const VideoBackend& video =
+        config.video == PlatformConfig::Video::Offscreen ? OffscreenVideo() : DisplayVideo();
+
+    // Hints, not the environment: SDL_Quit forgets them, the process keeps
+    // whatever SDL_VIDEODRIVER it was started with.
+    if (video.Driver() != nullptr) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video.Driver(), SDL_HINT_OVERRIDE);
+    }
+    // Closing the window is a window message; SDL_QUIT is kept for signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A minimised window must stay a window: the demo keeps its clock running.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "plix: cannot open a display: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    if (!video.Accepts(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        return false;
+    }
+    windowSystem.video = &video;
+    return true;
+}
+
+void WindowSystemStop() {
+    if (windowSystem.video != nullptr) {
+        PlatformRestoreDisplay();
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        for (PlatformGlContext* context : windowSystem.contexts) {
+            SDL_GL_DeleteContext(context->gl);
+            delete context;
+        }
+        for (PlatformWindow* window : windowSystem.windows) {
+            SDL_DestroyWindow(window->sdl);
+            delete window;
+        }
+        SDL_Quit();
+    }
+    windowSystem = SdlWindowSystem{};
+}

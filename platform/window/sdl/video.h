@@ -1,0 +1,36 @@
+// The two kinds of SDL video the window system runs on, chosen once at
+// start-up from PlatformConfig::Video (this folder only):
+//   display_video.cpp    a window on the user's display, presented at display rate
+//   offscreen_video.cpp  SDL's offscreen driver: a GL surface of a fixed size, no window
+// Everything else in the backend is the same for both.
+#pragma once
+
+class VideoBackend {
+public:
+    virtual ~VideoBackend() = default;
+
+    // The SDL video driver to start, or none for SDL's own choice.
+    virtual const char* Driver() const = 0;
+
+    // After SDL has started `driver`: true when this video can run on it;
+    // false after one stderr line saying why not.
+    virtual bool Accepts(const char* driver) const = 0;
+
+    // A new window's surface size, px: answers true when the surface is
+    // made at another size than asked (the program then learns it as a resize).
+    virtual bool SurfaceSize(int* width, int* height) const = 0;
+
+    // The colour, depth and profile a window's GL surface is asked for;
+    // SDL picks the visual when the window is created.
+    virtual void RequestGlAttributes() const = 0;
+
+    // A GL context has just been made current on a window.
+    virtual void ContextMadeCurrent() const = 0;
+};
+
+const VideoBackend& DisplayVideo();
+const VideoBackend& OffscreenVideo();
+
+// Attributes both videos ask for besides colour depth: depth buffer,
+// double buffering, a compatibility profile.
+void RequestCommonGlAttributes(int redBits, int greenBits, int blueBits);

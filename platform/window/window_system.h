@@ -1,0 +1,16 @@
+// What every window-system backend provides to the platform's start-up
+// (platform/ only). A backend lives in its own folder below window/ and
+// implements these two calls plus everything win32.h declares.
+#pragma once
+
+#include "platform/platform.h"
+
+// Starts the window system for `config` (video backend, message boxes).
+// Answers false, after one stderr line naming the reason, when it cannot.
+bool WindowSystemStart(const PlatformConfig& config);
+
+// Forgets every window class, destroys every live window and GL context
+// without messages to the program, drops queued messages, leaves any
+// display mode the program switched to, shows the cursor and shuts the
+// window system down. Safe to call twice, and without a start.
+void WindowSystemStop();

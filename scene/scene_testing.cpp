@@ -1,0 +1,14 @@
+// The scene's state as at process start, for tests.
+#include "scene/scene_testing.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "scene/particle_cloud.h"
+#include "scene/star_field.h"
+
+void ResetSceneForTesting() {
+    ResetRandomForTesting();
+    std::fill(std::begin(stars), std::end(stars), Star{});
+    std::fill(std::begin(particles), std::end(particles), Particle{});
+}
