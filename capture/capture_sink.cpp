@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "capture/frame_timing.h"
 #include "capture/image_files.h"
@@ -33,8 +32,19 @@ std::string FrameFileName(std::int64_t k) {
 // Whether a directory entry is one a capture writes: its frames, its sound,
 // or a frame left half-written by a capture that was killed.
 bool IsCaptureFile(const std::string& name) {
-    static const std::regex kFrame(R"(frame-[0-9]{6,}\.png(\.part)?)");
-    return name == "audio.wav" || std::regex_match(name, kFrame);
+    if (name == "audio.wav") return true;
+    // frame-NNNNNN.png, six digits or more, or the same with .part after it.
+    const std::string prefix = "frame-";
+    std::size_t end = name.size();
+    if (EndsWithNoCase(name, ".part")) end -= 5;
+    if (name.compare(0, prefix.size(), prefix) != 0 || end < prefix.size() + 6 + 4 ||
+        name.compare(end - 4, 4, ".png") != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < end - 4; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return true;
 }
 
 // ---- A directory of frame-NNNNNN.png and audio.wav -----------------------

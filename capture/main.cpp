@@ -13,10 +13,8 @@
 // frames written so far (nothing when there are none); a failure, the
 // program logic's own exit included, removes whatever is not an output.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,32 +32,6 @@
 #include "platform/win32.h"
 
 namespace {
-
-// The termination signal that asked the capture to stop; 0 while none has.
-volatile std::sig_atomic_t stopSignal = 0;
-
-void OnStopSignal(int signal) { stopSignal = signal; }
-
-// Ctrl-C, SIGTERM and SIGHUP all end the capture at the next frame, which
-// is then not written. Installed before the platform starts, which leaves
-// handlers it finds in place.
-void InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-
-// Descriptors 0-2 closed by the caller would be taken by the next file
-// opened, and every line meant for stderr would land in it.
-void KeepStandardStreamsOpen() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1) {
-            const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-            if (opened != fd && opened >= 0) close(opened);  // a lower descriptor was free: cannot happen
-        }
-    }
-}
 
 // The sink of the capture under way, for the exit paths that do not come
 // back through main (the program logic exits when a bitmap fails).
@@ -113,7 +85,7 @@ struct Capture {
     // Called with frame `frame` finished in the back buffer.
     void OnPresent() {
         if (failed || stopped) return;
-        if (stopSignal != 0) {
+        if (PlatformStopSignal() != 0) {
             stopped = true;
             PlatformRequestQuit();
             return;
@@ -187,7 +159,6 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
 }  // namespace
 
 int main(int argc, char** argv) {
-    KeepStandardStreamsOpen();
     std::string error;
     auto options = ParseCaptureOptions(argc, argv, error);
     if (!options) {
@@ -207,16 +178,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    InstallStopSignals();
-
     const std::unique_ptr<CaptureSink> sink = MakeCaptureSink(*options);
-    if (!sink->Start(error)) {
-        std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
-        return 1;
-    }
-    runningSink = sink.get();
-    std::atexit(AbandonRunningSink);
-
     const FrameTiming timing{options->fpsNumerator, options->fpsDenominator};
     const std::int64_t firstFrame = timing.FirstFrameFrom(options->fromMs);
     const std::int64_t lastFrame = timing.LastFrameUpTo(options->toMs);
@@ -231,13 +193,23 @@ int main(int argc, char** argv) {
     config.surfaceHeight = options->height;
     config.answerMessageBox = AnswerWithoutAPerson;
     config.onPresent = [&capture] { capture.OnPresent(); };
+    // First, before any file is opened: the platform makes sure the standard
+    // streams are open, and from here on Ctrl-C, SIGTERM and SIGHUP stop
+    // the capture at the next frame.
     if (!PlatformStart(config)) {
-        sink->Abandon();
         std::fprintf(stderr, "plix-capture: cannot start offscreen rendering (see above); nothing was written\n");
         return 1;
     }
+    if (!sink->Start(error)) {
+        std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
+        return 1;
+    }
+    runningSink = sink.get();
+    std::atexit(AbandonRunningSink);
 
     DemoMain();
+    // A signal may also have ended the demo between two frames.
+    if (PlatformStopSignal() != 0) capture.stopped = true;
     progress.Finish();
 
     int code = 0;

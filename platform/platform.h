@@ -40,7 +40,9 @@ struct PlatformConfig {
     std::function<void()> onPresent;
 };
 
-// Chooses the backend and starts SDL. Call before the program runs.
+// Chooses the backend and starts SDL. Call before the program runs, and
+// before anything else opens a file: closed standard streams are opened
+// on /dev/null first.
 // Answers false (after writing the reason to stderr) when the chosen video
 // backend cannot start; the stand-ins then report failure as the real
 // platform would without a display. Starting again stops first.
@@ -60,3 +62,9 @@ const PlatformConfig& PlatformCurrentConfig();
 // Asks the running program to end as if its window had been closed (what
 // Ctrl-C does too): the program sees WM_CLOSE on its next pass.
 void PlatformRequestQuit();
+
+// The termination signal (SIGINT, SIGTERM or SIGHUP) that asked the program
+// to end since PlatformStart, 0 while none has. The program sees such a
+// signal as WM_CLOSE on its next pass; during a message box, the box closes
+// and the program ends at once with code 128 + the signal.
+int PlatformStopSignal();

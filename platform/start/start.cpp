@@ -3,6 +3,7 @@
 
 #include "config/config.h"
 #include "platform/platform.h"
+#include "process/process.h"
 #include "sound/sound_system.h"
 #include "window/window_system.h"
 
@@ -19,6 +20,7 @@ bool PlatformStart(const PlatformConfig& config) {
     (void)stopsAtExit;
 
     PlatformStop();
+    ProcessStart();
     PlatformSetConfig(config);
     return WindowSystemStart(config);
 }
@@ -27,4 +29,7 @@ void PlatformStop() {
     SoundSystemStop();
     WindowSystemStop();
     PlatformResetConfig();
+    ProcessStop();
 }
+
+int PlatformStopSignal() { return ProcessStopSignal(); }

@@ -275,6 +275,80 @@ case "$case_name" in
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after an Escape tap"
     ;;
 
+  display-lost)  # the X server goes away while the demo runs: a prompt end with a reason
+    for trial in $(seq 20); do
+      rm -f "$work/display"
+      start_x 1024x768x24
+      start_plix
+      demo_window >/dev/null
+      # 0 to 1.5 s after the window appeared, the way a crash or logout comes.
+      sleep "$(awk -v t="$trial" 'BEGIN{printf "%.2f", (t % 8) * 0.2}')"
+      kill -TERM "$xvfb_pid"
+      wait "$xvfb_pid" 2>/dev/null || true
+      xvfb_pid=""
+      wait_exit 2
+      [ "$exit_code" != 0 ] || fail "trial $trial: exit code 0 after the display went away"
+      expect_stderr "the connection to the display was lost"
+    done
+    ;;
+
+  display-refused)  # an X server that wants authorisation the demo does not have
+    xauth -f "$work/xauthority" add ":99" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+    Xvfb -displayfd 3 -auth "$work/xauthority" -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    ( cd "$run" && env DISPLAY=":$(head -n1 "$work/display")" XAUTHORITY=/nonexistent SDL_AUDIODRIVER=dummy "$plix" ) \
+      >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+    expect_stderr "cannot open a display: the X display :$(head -n1 "$work/display") refused the connection"
+    grep -qF "is DISPLAY set" "$work/err" && fail "asked whether DISPLAY is set although it is"
+    ;;
+
+  fifo-bitmap)  # a named pipe in place of a bitmap is refused at once, not waited on
+    rm "$run/Data/g5.bmp"
+    mkfifo "$run/Data/g5.bmp"
+    start_x 1024x768x24
+    start_plix
+    answer "Start FullScreen" Escape
+    wait_exit 2
+    [ "$exit_code" = 1 ] || fail "exit code $exit_code, want 1"
+    expect_stderr "Data/g5.bmp"
+    ;;
+
+  stderr-closed)  # started with 2>&-: the box line may not land in the display connection
+    start_x 1024x768x24
+    ( cd "$run" && exec env SDL_AUDIODRIVER=dummy "$plix" 2>&- ) >"$work/out" &
+    plix_pid=$!
+    id=$(demo_window)
+    sleep 3  # the star field has been running for about two seconds
+    expect_frames "$id"
+    press_escape_and_expect_exit "$id"
+    ;;
+
+  signal-during-box)  # SIGTERM while the question is up ends the program and its box at once
+    start_x 1024x768x24
+    start_plix
+    window_id "Start FullScreen" >/dev/null || fail "no question"
+    kill -TERM "$plix_pid"
+    wait_exit 1
+    [ "$exit_code" = 143 ] || fail "exit code $exit_code after SIGTERM, want 143"
+    sleep 0.5
+    grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box stayed on screen"
+    # kill -9 leaves nothing on screen either.
+    start_plix
+    window_id "Start FullScreen" >/dev/null || fail "no question the second time"
+    kill -KILL "$plix_pid"
+    wait_exit 1
+    sleep 0.5
+    grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box outlived kill -9"
+    # Once the demo runs, Ctrl-C closes its window as before: exit 0.
+    start_plix
+    demo_window >/dev/null
+    sleep 1
+    kill -INT "$plix_pid"
+    wait_exit 1
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Ctrl-C in the running demo"
+    ;;
+
   fallback-yes)
     start_x 1024x768x24  # offers no 640 x 480 mode
     start_plix

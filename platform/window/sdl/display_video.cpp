@@ -1,5 +1,7 @@
 // A window on the user's display: the demo itself.
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,35 @@ bool IsHeadlessDriver(const char* driver) {
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-class Display final : public VideoBackend {
+// Xlib's own answer to a lost connection is exit(), whose exit handlers
+// would then talk to the dead connection through SDL and never return.
+// Once the connection is gone nothing can be restored on it: say so and
+// end at once.
+XIOErrorHandler previousIoErrorHandler = nullptr;
+
+int OnDisplayConnectionLost(Display*) {
+    PlatformEndOnLostDisplay();
+    return 0;  // not reached
+}
+
+// Why no display could be opened, in the user's terms.
+void ReportNoDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        std::fprintf(stderr, "plix: cannot open a display: no X11 or Wayland display is available "
+                             "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return;
+    }
+    std::fprintf(stderr, "plix: cannot open a display: %s%s%s%s%s refused the connection or does not answer "
+                         "(the display's own reason, if any, is above)\n",
+                 x11 != nullptr && *x11 != '\0' ? "the X display " : "", x11 != nullptr ? x11 : "",
+                 x11 != nullptr && *x11 != '\0' && wayland != nullptr && *wayland != '\0' ? " and " : "",
+                 wayland != nullptr && *wayland != '\0' ? "the Wayland display " : "",
+                 wayland != nullptr ? wayland : "");
+}
+
+class OnTheDisplay final : public VideoBackend {
 public:
     const char* Driver() const override { return nullptr; }
 
@@ -26,11 +56,18 @@ public:
         // unless the user asked for that driver, that is no display at all.
         const char* requested = std::getenv("SDL_VIDEODRIVER");
         if (IsHeadlessDriver(driver) && (requested == nullptr || std::strcmp(requested, driver) != 0)) {
-            std::fprintf(stderr, "plix: cannot open a display: no X11 or Wayland display is available "
-                                 "(is DISPLAY set?)\n");
+            ReportNoDisplay();
             return false;
         }
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+            previousIoErrorHandler = XSetIOErrorHandler(OnDisplayConnectionLost);
+        }
         return true;
+    }
+
+    void Stopped() const override {
+        if (previousIoErrorHandler != nullptr) XSetIOErrorHandler(previousIoErrorHandler);
+        previousIoErrorHandler = nullptr;
     }
 
     bool SurfaceSize(int*, int*) const override { return false; }
@@ -46,6 +83,6 @@ public:
 }  // namespace
 
 const VideoBackend& DisplayVideo() {
-    static const Display display;
+    static const OnTheDisplay display;
     return display;
 }

@@ -49,6 +49,7 @@ struct SdlWindowSystem {
     // and is queued at the next idle pass.
     bool pressedSinceIdle[256] = {};           // per virtual-key code
     std::vector<MSG> heldReleases;             // WM_KEYUPs kept back, oldest first
+    bool stopSignalDelivered = false;          // a termination signal became WM_CLOSE
     int cursorCounter = 0;                     // >= 0: cursor shown
     bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode
     SDL_DisplayMode fullScreenMode{};          // the mode it switched to

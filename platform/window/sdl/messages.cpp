@@ -1,12 +1,22 @@
 // The message queue, SDL events as window messages, and message boxes.
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "process/process.h"
 #include "window/sdl/internal.h"
 
 namespace {
@@ -111,12 +121,69 @@ void TranslateEvent(const SDL_Event& event) {
             }
         }
         case SDL_QUIT:
-            // Only signals (Ctrl-C, SIGTERM) get here: ask the window to close.
-            PlatformRequestQuit();
-            return;
+            // The platform catches the signals itself and the last window's
+            // closing is a window message: SDL quits only when the display
+            // connection has gone (a Wayland compositor that ended, say).
+            PlatformEndOnLostDisplay();
         default:
             return;
     }
+}
+
+constexpr int kSignalCheckMs = 50;  // how often a waiting box looks for a termination signal
+
+// Shows the box from a child process and waits for the answer, so that a
+// termination signal can end the program while the box is up: the child
+// (and the box's own helper below it) goes with the program, even with
+// kill -9, as each asks the kernel for SIGKILL when its parent dies.
+// Answers false after one stderr line when the box could not be shown.
+bool ShowBoxInChild(const SDL_MessageBoxData& box, int* pressed) {
+    int answer[2];
+    if (pipe2(answer, O_CLOEXEC) != 0) {
+        std::perror("plix: the message box could not be shown");
+        return false;
+    }
+    const pid_t parent = getpid();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);  // the parent is already gone
+        // Whatever the box forks below it dies with this process.
+        pthread_atfork(nullptr, nullptr, [] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        int button = -1;
+        const int shown = SDL_ShowMessageBox(&box, &button) == 0 ? 1 : 0;
+        if (!shown) std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
+        const int reply[2] = {shown, button};
+        const bool sent = write(answer[1], reply, sizeof reply) == static_cast<ssize_t>(sizeof reply);
+        _exit(sent ? 0 : 1);
+    }
+    close(answer[1]);
+    if (child < 0) {
+        close(answer[0]);
+        std::perror("plix: the message box could not be shown");
+        return false;
+    }
+    int reply[2] = {0, -1};
+    for (;;) {
+        if (ProcessStopSignal() != 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            std::fprintf(stderr, "plix: ended by signal %d while a message box was open\n", ProcessStopSignal());
+            std::exit(128 + ProcessStopSignal());
+        }
+        pollfd ready{answer[0], POLLIN, 0};
+        if (poll(&ready, 1, kSignalCheckMs) > 0) {
+            if (read(answer[0], reply, sizeof reply) != static_cast<ssize_t>(sizeof reply)) reply[0] = 0;
+            break;
+        }
+    }
+    close(answer[0]);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    *pressed = reply[1];
+    return reply[0] == 1;
 }
 
 }  // namespace
@@ -146,6 +213,14 @@ WPARAM PlatformActivateParam(WORD state, bool minimised) {
     return MAKEWPARAM(state, minimised ? 1 : 0);
 }
 
+[[noreturn]] void PlatformEndOnLostDisplay() {
+    static const char kMessage[] = "plix: the connection to the display was lost\n";
+    if (write(STDERR_FILENO, kMessage, sizeof kMessage - 1) < 0) {
+        // nothing more can be said
+    }
+    _exit(1);
+}
+
 void PlatformReportSdlFailure(const char* what) {
     std::fprintf(stderr, "plix: %s: %s\n", what, SDL_GetError());
 }
@@ -158,6 +233,11 @@ void PlatformRequestQuit() {
 
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     if (message == nullptr) return FALSE;
+    // Ctrl-C, SIGTERM or SIGHUP: the window is asked to close, once.
+    if (ProcessStopSignal() != 0 && !windowSystem.stopSignalDelivered) {
+        windowSystem.stopSignalDelivered = true;
+        PlatformRequestQuit();
+    }
     SDL_Event event;
     while (windowSystem.queue.empty() && windowSystem.video != nullptr && SDL_PollEvent(&event)) {
         TranslateEvent(event);
@@ -235,10 +315,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
     box.buttons = yesNo ? yesNoButtons : okButtons;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
-        return 0;
-    }
+    if (!ShowBoxInChild(box, &pressed)) return 0;
     if (pressed < 0) {  // closed without a button: the safe answer
         return yesNo ? IDNO : IDOK;
     }

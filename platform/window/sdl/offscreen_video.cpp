@@ -29,6 +29,8 @@ public:
     }
 
     // Frames are presented as fast as they are drawn.
+    void Stopped() const override {}
+
     void ContextMadeCurrent() const override {}
 };
 

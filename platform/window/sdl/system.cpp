@@ -18,8 +18,11 @@ bool WindowSystemStart(const PlatformConfig& config) {
     if (video.Driver() != nullptr) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video.Driver(), SDL_HINT_OVERRIDE);
     }
-    // Closing the window is a window message; SDL_QUIT is kept for signals.
+    // Closing the window is a window message, and the platform catches the
+    // termination signals itself: SDL_QUIT then only means that the display
+    // went away.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A minimised window must stay a window: the demo keeps its clock running.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
@@ -49,6 +52,7 @@ void WindowSystemStop() {
             delete window;
         }
         SDL_Quit();
+        windowSystem.video->Stopped();
     }
     windowSystem = SdlWindowSystem{};
 }

@@ -26,10 +26,18 @@ public:
 
     // A GL context has just been made current on a window.
     virtual void ContextMadeCurrent() const = 0;
+
+    // SDL has shut down: undo whatever Accepts set up around it.
+    virtual void Stopped() const = 0;
 };
 
 const VideoBackend& DisplayVideo();
 const VideoBackend& OffscreenVideo();
+
+// The display connection is gone: one stderr line, then the process ends
+// at once with code 1, without exit handlers (they would talk to the dead
+// connection) and without touching SDL again.
+[[noreturn]] void PlatformEndOnLostDisplay();
 
 // Attributes both videos ask for besides colour depth: depth buffer,
 // double buffering, a compatibility profile.
