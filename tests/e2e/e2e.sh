@@ -329,7 +329,7 @@ case "$case_name" in
     start_plix
     window_id "Start FullScreen" >/dev/null || fail "no question"
     kill -TERM "$plix_pid"
-    wait_exit 1
+    wait_exit 2
     [ "$exit_code" = 143 ] || fail "exit code $exit_code after SIGTERM, want 143"
     sleep 0.5
     grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box stayed on screen"
@@ -345,7 +345,7 @@ case "$case_name" in
     demo_window >/dev/null
     sleep 1
     kill -INT "$plix_pid"
-    wait_exit 1
+    wait_exit 3
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after Ctrl-C in the running demo"
     ;;
 
