@@ -76,7 +76,7 @@ TEST(DebianPackage, IsNamedAfterPackageVersionAndArchitecture) {
 }
 
 TEST(DebianPackage, HasItsSectionMaintainerAndDescription) {
-    EXPECT_EQ(Field("Section"), "games");
+    EXPECT_EQ(Field("Section"), "graphics");
     EXPECT_EQ(Field("Priority"), "optional");
     EXPECT_TRUE(std::regex_match(Field("Maintainer"), std::regex(R"([^<>]+ <[^@<>\s]+@[^@<>\s]+>)")))
         << Field("Maintainer");
@@ -119,6 +119,22 @@ TEST(DebianPackage, DependsOnTheGraphicsLibrariesLoadedAtRunTime) {
     for (const char* package : {"libegl1", "libegl-mesa0", "libgl1", "libglx-mesa0", "libgl1-mesa-dri"}) {
         EXPECT_EQ(depends.count(package), 1u) << package << " missing from " << Field("Depends");
     }
+}
+
+// Debian's conventions for share/doc/plix: a copyright file stating the terms
+// as they stand, and for a native version a gzip-compressed changelog whose
+// first entry is this version.
+TEST(DebianPackage, DocumentsItsTermsAndHistory) {
+    const fs::path doc = Scratch() / "unpacked/usr/share/doc/plix";
+    const auto copyright = RunProgram({"cat", (doc / "copyright").string()}, "/");
+    ASSERT_EQ(copyright.exitCode, 0) << copyright.output;
+    EXPECT_EQ(copyright.output.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u) << copyright.output;
+    EXPECT_NE(copyright.output.find("carries no licence yet"), std::string::npos) << copyright.output;
+    const auto changelog = RunProgram({"gzip", "-dc", (doc / "changelog.gz").string()}, "/");
+    ASSERT_EQ(changelog.exitCode, 0) << changelog.output;
+    EXPECT_EQ(changelog.output.rfind(std::string("plix (") + PLIX_VERSION + ") ", 0), 0u) << changelog.output;
+    EXPECT_NE(changelog.output.find("\n -- " + Field("Maintainer") + "  "), std::string::npos) << changelog.output;
 }
 
 TEST(DebianPackage, ContentsBelongToRootAndMatchTheInstalledTree) {

@@ -27,7 +27,9 @@ fs::path DebianPackage() {
 
 std::vector<std::string> ExpectedFiles() {
     std::vector<std::string> files = {"bin/plix", "bin/plix-capture", "libexec/plix/plix",
-                                      "libexec/plix/plix-capture", "share/applications/plix.desktop"};
+                                      "libexec/plix/plix-capture", "share/applications/plix.desktop",
+                                      "share/doc/plix/changelog.gz", "share/doc/plix/copyright",
+                                      "share/man/man1/plix-capture.1.gz", "share/man/man6/plix.6.gz"};
     for (int size : kIconSizes) {
         const std::string side = std::to_string(size);
         files.push_back("share/icons/hicolor/" + side + "x" + side + "/apps/plix.png");
