@@ -81,10 +81,14 @@ start_plix() {
 }
 
 # wait_exit SECONDS: waits for plix to end; its exit code goes to $exit_code.
+# Under the sanitizers (which check memory, not timing, and scan for leaks
+# at exit) the program may take five times as long.
 wait_exit() {
-  local deadline=$((SECONDS + $1))
+  local seconds=$1
+  [ -n "${ASAN_OPTIONS:-}" ] && seconds=$((seconds * 5))
+  local deadline=$((SECONDS + seconds))
   while kill -0 "$plix_pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "plix still running after $1 s"
+    [ $SECONDS -ge $deadline ] && fail "plix still running after $seconds s"
     sleep 0.05
   done
   exit_code=0
