@@ -32,7 +32,7 @@ protected:
         std::filesystem::create_directory(dir / "Data");
         for (int n = 1; n <= 11; ++n) {
             const auto v = static_cast<std::uint8_t>(n * 20);
-            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+            ASSERT_NO_THROW(plixtest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
                                                        8, {v, v, v}));
         }
         ASSERT_EQ(chdir(dir.c_str()), 0);

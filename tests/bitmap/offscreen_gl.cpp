@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace bitmaptest {
+namespace plixtest {
 
 namespace {
 
@@ -80,4 +80,4 @@ Picture ReadFrame() {
     return FromGlRows(data, OffscreenGl::kWidth, OffscreenGl::kHeight);
 }
 
-}  // namespace bitmaptest
+}  // namespace plixtest

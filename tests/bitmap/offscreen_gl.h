@@ -9,7 +9,7 @@
 
 #include "tests/support/bmp_writer.h"
 
-namespace bitmaptest {
+namespace plixtest {
 
 class OffscreenGl {
 public:
@@ -41,4 +41,4 @@ void TextureSize(GLuint name, int* width, int* height);
 // The whole frame as a picture, read with glReadPixels (row 0 = window's top).
 Picture ReadFrame();
 
-}  // namespace bitmaptest
+}  // namespace plixtest
