@@ -17,9 +17,3 @@ constexpr double kTinyXmSeconds = 1.92;  // length of one pass, s
 // corpus is not there.
 std::string CorpusFile(const std::string& relative);
 
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the test process ends.
-std::string MakeTempDir();
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& data);
-std::vector<std::uint8_t> ReadFile(const std::string& path);
