@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 struct RecordedBox {
@@ -50,9 +51,7 @@ protected:
     // Starts the platform offscreen, with no sound device; boxes are
     // answered from `answers` in order (IDOK once they run out).
     void StartPlatform() {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
+        PlatformConfig config = plixtest::HeadlessConfig();
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({caption, text, type});
             if (answers.empty()) return IDOK;

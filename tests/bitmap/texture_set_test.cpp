@@ -14,7 +14,7 @@
 #include "render/texture_set.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/files.h"
-#include "tests/bitmap/offscreen_gl.h"
+#include "tests/support/offscreen_gl.h"
 #include "tests/bitmap/picture_compare.h"
 #include "tests/support/temp_dir.h"
 

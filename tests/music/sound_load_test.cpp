@@ -16,6 +16,7 @@
 #include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
 #include "tests/support/files.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
 
@@ -24,10 +25,7 @@ namespace {
 class SoundLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
-        ASSERT_TRUE(PlatformStart(config));
+        ASSERT_TRUE(PlatformStart(plixtest::HeadlessConfig()));
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
 #include "tests/support/files.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
 
@@ -19,10 +20,7 @@ namespace {
 class SoundOffline : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
-        ASSERT_TRUE(PlatformStart(config));
+        ASSERT_TRUE(PlatformStart(plixtest::HeadlessConfig()));
         // Offline output needs no device, not even a driver that exists.
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));

@@ -21,6 +21,7 @@
 #include "platform/win32.h"
 #include "tests/music/sound_fixtures.h"
 #include "tests/support/files.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -43,8 +44,7 @@ protected:
     // Starts the platform with boxes answered here, in a working folder
     // whose Data/m1.xm is `songFile` (none when null).
     void Start(PlatformConfig::Sound sound, const std::vector<std::uint8_t>* songFile) {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
+        PlatformConfig config = plixtest::HeadlessConfig();
         config.sound = sound;
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({text, caption, type});
