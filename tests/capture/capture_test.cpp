@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using plixtest::ReferenceRender;
+
 using plixtest::EntriesOf;
 using plixtest::ProgramOptions;
 using plixtest::ProgramResult;

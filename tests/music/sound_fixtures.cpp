@@ -3,6 +3,8 @@
 
 #include "tests/support/corpus.h"
 
+namespace plixtest {
+
 namespace {
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -98,4 +100,4 @@ std::string CorpusFile(const std::string& relative) {
     return plixtest::InCorpus(relative) ? plixtest::CorpusPath(relative) : std::string();
 }
 
-
+}  // namespace plixtest

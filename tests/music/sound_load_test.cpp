@@ -22,6 +22,9 @@
 
 namespace {
 
+using plixtest::CorpusFile;
+using plixtest::TinyXm;
+
 class SoundLoad : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -17,6 +17,11 @@
 
 namespace {
 
+using plixtest::CorpusFile;
+using plixtest::ReferenceRender;
+using plixtest::TinyXm;
+using plixtest::kTinyXmSeconds;
+
 class SoundOffline : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -16,6 +16,10 @@
 
 namespace {
 
+using plixtest::CorpusFile;
+using plixtest::ReferenceRender;
+using plixtest::TinyXm;
+
 using Clock = std::chrono::steady_clock;
 
 // Waits (at most `limit`) until the song clock reaches `ms`, checking on the

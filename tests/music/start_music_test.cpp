@@ -26,6 +26,8 @@
 
 namespace {
 
+using plixtest::TinyXm;
+
 struct Box {
     std::string text;
     std::string caption;
