@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 
 struct RecordedBox {
     std::string caption;
@@ -26,13 +29,12 @@ struct RecordedBox {
 class DemoFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plix-app-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        folder_.emplace("plix-app");
+        dir = folder_->path();
         std::filesystem::create_directory(dir / "Data");
         for (int n = 1; n <= 11; ++n) {
             const auto v = static_cast<std::uint8_t>(n * 20);
-            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+            ASSERT_NO_THROW(plixtest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
                                                        8, {v, v, v}));
         }
         ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -42,15 +44,14 @@ protected:
     void TearDown() override {
         PlatformStop();
         ResetDemoStateForTesting();
-        std::filesystem::remove_all(dir);
+        std::filesystem::current_path(startDir_);  // out of the folder before it goes
+        folder_.reset();
     }
 
     // Starts the platform offscreen, with no sound device; boxes are
     // answered from `answers` in order (IDOK once they run out).
     void StartPlatform() {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
+        PlatformConfig config = plixtest::HeadlessConfig();
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({caption, text, type});
             if (answers.empty()) return IDOK;
@@ -93,4 +94,8 @@ protected:
     std::vector<RecordedBox> boxes;
     int swaps = 0;
     std::function<void()> onSwap;
+
+private:
+    const std::filesystem::path startDir_ = std::filesystem::current_path();
+    std::optional<plixtest::TempDir> folder_;
 };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace bitmaptest {
+namespace plixtest {
 
 namespace {
 
@@ -48,4 +48,4 @@ AllocationWatch::~AllocationWatch() {
 
 std::size_t AllocationWatch::largest() const { return largestRequest; }
 
-}  // namespace bitmaptest
+}  // namespace plixtest

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace bitmaptest {
+namespace plixtest {
 
 class AllocationWatch {
 public:
@@ -14,4 +14,4 @@ public:
     std::size_t largest() const;  // bytes of the largest request so far
 };
 
-}  // namespace bitmaptest
+}  // namespace plixtest

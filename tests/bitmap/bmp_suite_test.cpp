@@ -15,8 +15,9 @@
 #include "tests/bitmap/allocation_watch.h"
 #include "tests/bitmap/picture_compare.h"
 
-namespace bitmaptest {
 namespace {
+
+using namespace plixtest;
 
 const std::string kSuiteDir = plixtest::CorpusPath("bmp");
 
@@ -179,4 +180,3 @@ TEST(BmpSuite, ReallyBigIsRefusedFromItsHeader) {
 }
 
 }  // namespace
-}  // namespace bitmaptest

@@ -12,11 +12,13 @@
 #include "platform/glaux.h"
 #include "tests/bitmap/allocation_watch.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/files.h"
 #include "tests/bitmap/picture_compare.h"
-#include "tests/bitmap/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
-namespace bitmaptest {
 namespace {
+
+using namespace plixtest;
 
 // Loads path, capturing what the loader writes to stderr.
 AUX_RGBImageRec* LoadCapturing(const std::string& path, std::string* message) {
@@ -252,4 +254,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadBitfields>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace bitmaptest

@@ -7,12 +7,14 @@
 
 #include "platform/glaux.h"
 #include "tests/support/bmp_writer.h"
-#include "tests/bitmap/offscreen_gl.h"
+#include "tests/support/files.h"
+#include "tests/support/offscreen_gl.h"
 #include "tests/bitmap/picture_compare.h"
-#include "tests/bitmap/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
-namespace bitmaptest {
 namespace {
+
+using namespace plixtest;
 
 enum class Layout { kBottomUp24, kTopDown24, kPalette8 };
 
@@ -148,4 +150,3 @@ TEST(UploadOnScreen, QuadShowsThePictureUpright) {
 }
 
 }  // namespace
-}  // namespace bitmaptest

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace bitmaptest {
+namespace plixtest {
 
 Picture PictureOfImage(const AUX_RGBImageRec& image) {
     const std::size_t rowBytes = (static_cast<std::size_t>(image.sizeX) * 3 + 3) & ~std::size_t{3};
@@ -68,4 +68,4 @@ bool ReadPng(const std::string& path, Picture* picture, std::string* error) {
     return true;
 }
 
-}  // namespace bitmaptest
+}  // namespace plixtest

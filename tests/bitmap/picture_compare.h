@@ -8,7 +8,7 @@
 #include "platform/glaux.h"
 #include "tests/support/bmp_writer.h"
 
-namespace bitmaptest {
+namespace plixtest {
 
 // The image as a person sees it, assuming the loader's layout: rows of RGB
 // triplets padded to 4 bytes, bottom row first.
@@ -21,4 +21,4 @@ Picture PictureOfImage(const AUX_RGBImageRec& image);
 // Reads a PNG file through libpng as 8-bit RGB.
 bool ReadPng(const std::string& path, Picture* picture, std::string* error);
 
-}  // namespace bitmaptest
+}  // namespace plixtest

@@ -13,12 +13,14 @@
 
 #include "render/texture_set.h"
 #include "tests/support/bmp_writer.h"
-#include "tests/bitmap/offscreen_gl.h"
+#include "tests/support/files.h"
+#include "tests/support/offscreen_gl.h"
 #include "tests/bitmap/picture_compare.h"
-#include "tests/bitmap/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
-namespace bitmaptest {
 namespace {
+
+using namespace plixtest;
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -144,4 +146,3 @@ TEST(TextureSet, WithoutDataFolderExitsWithCode1) {
 }
 
 }  // namespace
-}  // namespace bitmaptest

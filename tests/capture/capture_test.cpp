@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using plixtest::ReferenceRender;
+
 using plixtest::EntriesOf;
 using plixtest::ProgramOptions;
 using plixtest::ProgramResult;
@@ -38,7 +40,7 @@ protected:
         ASSERT_TRUE(fs::exists(kSong)) << kSong << " is missing: regenerate the demo's data";
         fs::create_directory(dir() / "Data");
         for (int n = 1; n <= 11; ++n) {
-            ASSERT_NO_THROW(bitmaptest::WriteSolidBmp((dir() / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+            ASSERT_NO_THROW(plixtest::WriteSolidBmp((dir() / ("Data/g" + std::to_string(n) + ".bmp")).string(),
                                                        8, {255, 255, 255}));
         }
         fs::copy_file(kSong, dir() / "Data/m1.xm");

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "tests/data/data_files.h"
+#include "tests/support/files.h"
 
 namespace {
 
-using plixdatatest::ExpectedBitmap;
+using plixtest::ExpectedBitmap;
 
 struct Pixel {
     int r, g, b;
@@ -74,7 +75,7 @@ bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 class BitmapFile : public ::testing::TestWithParam<ExpectedBitmap> {
 protected:
     void SetUp() override {
-        bmp_ = Parse(plixdatatest::ReadBytes(plixdatatest::DataPath(GetParam().file)));
+        bmp_ = Parse(plixtest::ReadBytes(plixtest::DataPath(GetParam().file)));
         ASSERT_TRUE(bmp_.ok) << GetParam().file << ": " << bmp_.problem;
     }
     const Pixel& At(int x, int y) const { return bmp_.pixels[static_cast<std::size_t>(y * bmp_.width + x)]; }
@@ -108,7 +109,7 @@ TEST_P(BitmapFile, HasVisibleLight) {
     EXPECT_GE(lit * 50, bmp_.pixels.size()) << GetParam().role << ": fewer than 2 % of the pixels are lit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, BitmapFile, ::testing::ValuesIn(plixdatatest::kBitmaps),
+INSTANTIATE_TEST_SUITE_P(Data, BitmapFile, ::testing::ValuesIn(plixtest::kBitmaps),
                          [](const ::testing::TestParamInfo<ExpectedBitmap>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Data, BitmapFile, ::testing::ValuesIn(plixdatatest::kBi
 TEST(SpriteGlows, AreWhiteAndRound) {
     for (const char* file : {"g2.bmp", "g5.bmp"}) {
         SCOPED_TRACE(file);
-        const Bmp bmp = Parse(plixdatatest::ReadBytes(plixdatatest::DataPath(file)));
+        const Bmp bmp = Parse(plixtest::ReadBytes(plixtest::DataPath(file)));
         ASSERT_TRUE(bmp.ok) << bmp.problem;
         const int n = bmp.width;
         auto at = [&](int x, int y) { return bmp.pixels[static_cast<std::size_t>(y * n + x)]; };
@@ -139,8 +140,8 @@ TEST(SpriteGlows, AreWhiteAndRound) {
 
 // The two frames of the blinking picture differ, or nothing would blink.
 TEST(BlinkingPicture, FramesDiffer) {
-    const Bmp a = Parse(plixdatatest::ReadBytes(plixdatatest::DataPath("g8.bmp")));
-    const Bmp b = Parse(plixdatatest::ReadBytes(plixdatatest::DataPath("g9.bmp")));
+    const Bmp a = Parse(plixtest::ReadBytes(plixtest::DataPath("g8.bmp")));
+    const Bmp b = Parse(plixtest::ReadBytes(plixtest::DataPath("g9.bmp")));
     ASSERT_TRUE(a.ok && b.ok);
     ASSERT_EQ(a.pixels.size(), b.pixels.size());
     std::size_t different = 0;

@@ -10,12 +10,12 @@
 
 namespace {
 
-using plixdatatest::ExpectedBitmap;
+using plixtest::ExpectedBitmap;
 
 class BitmapLoad : public ::testing::TestWithParam<ExpectedBitmap> {};
 
 TEST_P(BitmapLoad, LoadsWithItsSize) {
-    const std::string path = plixdatatest::DataPath(GetParam().file);
+    const std::string path = plixtest::DataPath(GetParam().file);
     AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
     ASSERT_NE(image, nullptr) << path;
     EXPECT_EQ(image->sizeX, GetParam().width);
@@ -39,7 +39,7 @@ TEST_P(BitmapLoad, LoadsByTheDemosRelativePath) {
     auxFreeImage(image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, BitmapLoad, ::testing::ValuesIn(plixdatatest::kBitmaps),
+INSTANTIATE_TEST_SUITE_P(Data, BitmapLoad, ::testing::ValuesIn(plixtest::kBitmaps),
                          [](const ::testing::TestParamInfo<ExpectedBitmap>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));

@@ -1,15 +1,13 @@
 // The demo's data files as the tests see them: names, the sizes the
-// picture generator makes, and reading a whole file.
+// picture generator makes.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace plixdatatest {
+namespace plixtest {
 
 struct ExpectedBitmap {
     const char* file;  // name inside Data/
@@ -37,10 +35,4 @@ inline void PrintTo(const ExpectedBitmap& b, std::ostream* out) { *out << b.file
 
 inline std::string DataPath(const std::string& name) { return std::string(PLIX_DATA_DIR) + "/" + name; }
 
-// The file's bytes; empty when it cannot be read.
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace plixdatatest
+}  // namespace plixtest

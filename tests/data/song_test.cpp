@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/data/data_files.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double kDemoEndSeconds = 125.0;     // the demo ends once the clock pa
 class Song : public ::testing::Test {
 protected:
     void SetUp() override {
-        bytes_ = plixdatatest::ReadBytes(plixdatatest::DataPath("m1.xm"));
+        bytes_ = plixtest::ReadBytes(plixtest::DataPath("m1.xm"));
         ASSERT_GT(bytes_.size(), 336u) << "Data/m1.xm is missing or too short";
         module_ = std::make_unique<openmpt::module>(bytes_);
     }

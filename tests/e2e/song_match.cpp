@@ -31,6 +31,8 @@
 
 namespace {
 
+using plixtest::ReferenceRender;
+
 constexpr int kRate = 44100;        // frames/s
 
 std::vector<char> ReadFile(const char* path) {

@@ -14,6 +14,10 @@ using plixtest::RunProgram;
 
 namespace {
 
+using plixtest::DebianPackage;
+using plixtest::ExpectedFiles;
+using plixtest::Scratch;
+
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;

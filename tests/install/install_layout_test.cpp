@@ -18,6 +18,12 @@ using plixtest::RunProgram;
 
 namespace {
 
+using plixtest::ExpectedFiles;
+using plixtest::FilesBelow;
+using plixtest::InstallTree;
+using plixtest::InstallTrees;
+using plixtest::kIconSizes;
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -4,6 +4,8 @@
 
 namespace fs = std::filesystem;
 
+namespace plixtest {
+
 fs::path FreshWorkDir(const std::string& name) {
     const fs::path dir = Scratch() / "work" / name;
     fs::remove_all(dir);
@@ -51,3 +53,5 @@ std::vector<std::string> FilesBelow(const fs::path& root) {
     std::sort(files.begin(), files.end());
     return files;
 }
+
+}  // namespace plixtest

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace plixtest {
+
 struct InstallTree {
     const char* name;  // for test names
     std::filesystem::path prefix;  // holds bin/, libexec/ and share/
@@ -32,3 +34,5 @@ std::vector<std::string> ExpectedFiles();
 
 // Every regular file below `root`, relative to it, sorted.
 std::vector<std::string> FilesBelow(const std::filesystem::path& root);
+
+}  // namespace plixtest

@@ -18,6 +18,11 @@ using plixtest::RunProgram;
 
 namespace {
 
+using plixtest::FilesBelow;
+using plixtest::FreshWorkDir;
+using plixtest::InstallTree;
+using plixtest::InstallTrees;
+
 constexpr const char* kOutputSlot = "@OUTPUT@";  // where OUTPUT stands among a case's arguments
 constexpr const char* kAbsolute = "";               // OUTPUT given as an absolute path
 

@@ -13,6 +13,11 @@ using plixtest::RunProgram;
 
 namespace {
 
+using plixtest::FilesBelow;
+using plixtest::FreshWorkDir;
+using plixtest::InstallTree;
+using plixtest::InstallTrees;
+
 const std::string kHarness = std::string(PLIX_INSTALL_TEST_DIR) + "/demo_under_x.sh";
 constexpr int kHarnessFailure = 90;  // demo_under_x.sh's own failures
 

@@ -1,17 +1,9 @@
 // Songs and helpers shared by the music and sound tests.
 #include "tests/music/sound_fixtures.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 #include "tests/support/corpus.h"
+
+namespace plixtest {
 
 namespace {
 
@@ -108,37 +100,4 @@ std::string CorpusFile(const std::string& relative) {
     return plixtest::InCorpus(relative) ? plixtest::CorpusPath(relative) : std::string();
 }
 
-namespace {
-
-std::vector<std::string>& MadeDirs() {
-    static std::vector<std::string> dirs;
-    return dirs;
-}
-
-void RemoveMadeDirs() {
-    std::error_code ignored;
-    for (const std::string& dir : MadeDirs()) std::filesystem::remove_all(dir, ignored);
-}
-
-}  // namespace
-
-std::string MakeTempDir() {
-    const std::string base = std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/plix-music-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    if (MadeDirs().empty()) std::atexit(RemoveMadeDirs);
-    MadeDirs().push_back(pattern);
-    return pattern;
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
+}  // namespace plixtest

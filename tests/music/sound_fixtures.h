@@ -7,6 +7,8 @@
 
 #include "tests/support/reference_render.h"
 
+namespace plixtest {
+
 // A small valid XM song made here: 2 channels, one 16-row pattern (speed 6,
 // BPM 125: 1.92 s, then it loops), one instrument with one looped 8-bit
 // square-wave sample, a note on row 0 and another on row 8.
@@ -17,9 +19,4 @@ constexpr double kTinyXmSeconds = 1.92;  // length of one pass, s
 // corpus is not there.
 std::string CorpusFile(const std::string& relative);
 
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the test process ends.
-std::string MakeTempDir();
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& data);
-std::vector<std::uint8_t> ReadFile(const std::string& path);
+}  // namespace plixtest

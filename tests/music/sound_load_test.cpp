@@ -15,19 +15,21 @@
 #include "platform/platform.h"
 #include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
 
 namespace {
 
+using plixtest::CorpusFile;
+using plixtest::TinyXm;
+
 class SoundLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
-        ASSERT_TRUE(PlatformStart(config));
+        ASSERT_TRUE(PlatformStart(plixtest::HeadlessConfig()));
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
-        dir = MakeTempDir();
     }
     void TearDown() override {
         FSOUND_Close();
@@ -38,7 +40,7 @@ protected:
     // checks that a loaded song plays without faults.
     int LoadBytes(const std::vector<std::uint8_t>& data) {
         const std::string path = dir + "/song.xm";
-        WriteFile(path, data);
+        plixtest::WriteBytes(path, data);
         return LoadPath(path);
     }
     int LoadPath(const std::string& path) {
@@ -51,7 +53,8 @@ protected:
         return 0;
     }
 
-    std::string dir;
+    const plixtest::TempDir tempDir_{"plix-music"};
+    const std::string dir = tempDir_.path().string();
 };
 
 TEST_F(SoundLoad, RealSongsLoad) {
@@ -100,7 +103,7 @@ TEST_F(SoundLoad, EveryCutOfTheTinySongIsABrokenFile) {
 TEST_F(SoundLoad, ARealSongCutShortIsABrokenFile) {
     PLIX_NEED_CORPUS("xm/music/drozerix_war_path.xm");
     const std::string path = CorpusFile("xm/music/drozerix_war_path.xm");
-    const std::vector<std::uint8_t> whole = ReadFile(path);
+    const std::vector<std::uint8_t> whole = plixtest::ReadBytes(path);
     // Inside the patterns, inside the samples, and one byte short.
     for (std::size_t size : {std::size_t{400}, whole.size() / 4, whole.size() / 2,
                              whole.size() - 1000, whole.size() - 1}) {

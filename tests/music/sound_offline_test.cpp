@@ -10,21 +10,25 @@
 #include "platform/platform.h"
 #include "platform/sound/offline.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
 
 namespace {
 
+using plixtest::CorpusFile;
+using plixtest::ReferenceRender;
+using plixtest::TinyXm;
+using plixtest::kTinyXmSeconds;
+
 class SoundOffline : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
-        config.sound = PlatformConfig::Sound::Offline;
-        ASSERT_TRUE(PlatformStart(config));
+        ASSERT_TRUE(PlatformStart(plixtest::HeadlessConfig()));
         // Offline output needs no device, not even a driver that exists.
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
-        dir = MakeTempDir();
     }
     void TearDown() override {
         FSOUND_Close();
@@ -33,7 +37,7 @@ protected:
 
     FMUSIC_MODULE* Load(const std::vector<std::uint8_t>& data) {
         const std::string path = dir + "/song.xm";
-        WriteFile(path, data);
+        plixtest::WriteBytes(path, data);
         return FMUSIC_LoadSong(path.c_str());
     }
 
@@ -50,7 +54,8 @@ protected:
         return out;
     }
 
-    std::string dir;
+    const plixtest::TempDir tempDir_{"plix-music"};
+    const std::string dir = tempDir_.path().string();
 };
 
 TEST_F(SoundOffline, ClockMovesOnlyWhenTold) {
@@ -111,7 +116,7 @@ TEST_F(SoundOffline, MixEqualsLibopenmptsRenderForARealSong) {
     FMUSIC_PlaySong(song);
     const int frames = 20 * 44100;
     const std::vector<std::int16_t> mixed = MixInPieces(frames);
-    const std::vector<std::int16_t> reference = ReferenceRender(ReadFile(path), frames);
+    const std::vector<std::int16_t> reference = ReferenceRender(plixtest::ReadBytes(path), frames);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < mixed.size(); ++i) differing += mixed[i] != reference[i];
     EXPECT_EQ(differing, 0u);

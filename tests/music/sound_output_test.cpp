@@ -10,9 +10,15 @@
 
 #include "platform/fmod.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
 
 namespace {
+
+using plixtest::CorpusFile;
+using plixtest::ReferenceRender;
+using plixtest::TinyXm;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,7 +37,7 @@ int WaitForSongTime(FMUSIC_MODULE* song, int ms, std::chrono::seconds limit) {
 }
 
 FMUSIC_MODULE* LoadTiny(const std::string& dir) {
-    WriteFile(dir + "/tiny.xm", TinyXm());
+    plixtest::WriteBytes(dir + "/tiny.xm", TinyXm());
     return FMUSIC_LoadSong((dir + "/tiny.xm").c_str());
 }
 
@@ -40,7 +46,8 @@ TEST(SoundOutput, DummyDriverPlaysAndTheClockRuns) {
     ASSERT_TRUE(FSOUND_Init(44100, 32, 0)) << "error " << FSOUND_GetError();
     EXPECT_FALSE(FSOUND_Init(44100, 32, 0));  // once only
     EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_BUSY);
-    FMUSIC_MODULE* song = LoadTiny(MakeTempDir());
+    const plixtest::TempDir dir("plix-music");
+    FMUSIC_MODULE* song = LoadTiny(dir.path().string());
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(FMUSIC_GetTime(song), 0);
     EXPECT_TRUE(FMUSIC_PlaySong(song));
@@ -54,8 +61,8 @@ TEST(SoundOutput, DummyDriverPlaysAndTheClockRuns) {
 // wrote before the song started, that is libopenmpt's render of the song.
 void ExpectDiskOutputIsTheRender(const std::vector<std::uint8_t>& data, const std::string& path,
                                  int playMs) {
-    const std::string dir = MakeTempDir();
-    const std::string outPath = dir + "/out.raw";
+    const plixtest::TempDir dir("plix-music");
+    const std::string outPath = dir.File("out.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", outPath.c_str(), 1);
     ASSERT_TRUE(FSOUND_Init(44100, 32, 0)) << "error " << FSOUND_GetError();
@@ -65,7 +72,7 @@ void ExpectDiskOutputIsTheRender(const std::vector<std::uint8_t>& data, const st
     EXPECT_GE(WaitForSongTime(song, playMs, std::chrono::seconds(30)), playMs);
     FSOUND_Close();  // closes the device and its file
 
-    const std::vector<std::uint8_t> bytes = ReadFile(outPath);
+    const std::vector<std::uint8_t> bytes = plixtest::ReadBytes(outPath);
     const std::size_t frames = bytes.size() / 4;
     ASSERT_GE(frames, static_cast<std::size_t>(playMs) * 441 / 10);
     std::vector<std::int16_t> written(2 * frames);
@@ -89,15 +96,15 @@ void ExpectDiskOutputIsTheRender(const std::vector<std::uint8_t>& data, const st
 }
 
 TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfTheTinySong) {
-    const std::string dir = MakeTempDir();
-    WriteFile(dir + "/tiny.xm", TinyXm());
-    ExpectDiskOutputIsTheRender(TinyXm(), dir + "/tiny.xm", 2500);
+    const plixtest::TempDir dir("plix-music");
+    plixtest::WriteBytes(dir.File("tiny.xm"), TinyXm());
+    ExpectDiskOutputIsTheRender(TinyXm(), dir.File("tiny.xm"), 2500);
 }
 
 TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfARealSong) {
     PLIX_NEED_CORPUS("xm/music/drozerix_sexxxy_bit_3.xm");
     const std::string path = CorpusFile("xm/music/drozerix_sexxxy_bit_3.xm");
-    ExpectDiskOutputIsTheRender(ReadFile(path), path, 2000);
+    ExpectDiskOutputIsTheRender(plixtest::ReadBytes(path), path, 2000);
 }
 
 TEST(SoundOutput, NoDeviceFailsWithCodeThreeAndTheClockStillRuns) {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,8 +20,13 @@
 #include "platform/sound/testing.h"
 #include "platform/win32.h"
 #include "tests/music/sound_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using plixtest::TinyXm;
 
 struct Box {
     std::string text;
@@ -33,13 +40,13 @@ protected:
     void TearDown() override {
         PlatformStop();
         ResetDemoStateForTesting();
+        std::filesystem::current_path(startDir_);  // out of the folder before it goes
     }
 
     // Starts the platform with boxes answered here, in a working folder
     // whose Data/m1.xm is `songFile` (none when null).
     void Start(PlatformConfig::Sound sound, const std::vector<std::uint8_t>* songFile) {
-        PlatformConfig config;
-        config.video = PlatformConfig::Video::Offscreen;
+        PlatformConfig config = plixtest::HeadlessConfig();
         config.sound = sound;
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({text, caption, type});
@@ -51,10 +58,11 @@ protected:
 
     // Moves to a fresh working folder whose Data/m1.xm is `songFile`.
     void EnterFolderWith(const std::vector<std::uint8_t>* songFile) {
-        const std::string dir = MakeTempDir();
+        folder_.emplace("plix-music");
+        const std::string dir = folder_->path().string();
         if (songFile != nullptr) {
             ASSERT_EQ(mkdir((dir + "/Data").c_str(), 0700), 0);
-            WriteFile(dir + "/Data/m1.xm", *songFile);
+            plixtest::WriteBytes(dir + "/Data/m1.xm", *songFile);
         }
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
@@ -67,6 +75,10 @@ protected:
     }
 
     std::vector<Box> boxes;
+
+private:
+    const std::filesystem::path startDir_ = std::filesystem::current_path();
+    std::optional<plixtest::TempDir> folder_;  // the working folder while a case runs
 };
 
 TEST_F(StartMusicTest, PlaysTheSongWithoutABox) {

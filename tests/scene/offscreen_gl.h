@@ -13,6 +13,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/bmp_writer.h"
+
 constexpr int kFrameWidth = 640;   // px
 constexpr int kFrameHeight = 480;  // px
 
@@ -21,9 +23,7 @@ constexpr int kFrameHeight = 480;  // px
 // green at (1,0), blue at (0,1) and white at (1,1).
 constexpr int kQuarteredSlot = 5;
 
-struct Rgb {
-    int r, g, b;  // 0..255
-};
+using plixtest::Rgb;
 
 class OffscreenGlTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -25,9 +26,9 @@ int Brightness(const Rgb& c) {
         std::abs(actual.b - expected.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", "
-                                         << actual.b << "), expected (" << expected.r << ", "
-                                         << expected.g << ", " << expected.b << ") +-" << tolerance;
+    return ::testing::AssertionFailure() << "got (" << int{actual.r} << ", " << int{actual.g} << ", "
+                                         << int{actual.b} << "), expected (" << int{expected.r} << ", "
+                                         << int{expected.g} << ", " << int{expected.b} << ") +-" << tolerance;
 }
 
 const Rgb kBlack = {0, 0, 0};
@@ -158,9 +159,9 @@ TEST_F(SceneFrameTest, OverlappingSpritesAddUp) {
     DrawParticleCloud();
 
     // Colour x alpha 127/255 per sprite.
-    const Rgb one = {0, static_cast<int>(std::lround(60 * 127 / 255.0)),
-                     static_cast<int>(std::lround(100 * 127 / 255.0))};
-    const Rgb two = {0, 2 * one.g, 2 * one.b};
+    const Rgb one = {0, static_cast<std::uint8_t>(std::lround(60 * 127 / 255.0)),
+                     static_cast<std::uint8_t>(std::lround(100 * 127 / 255.0))};
+    const Rgb two = {0, static_cast<std::uint8_t>(2 * one.g), static_cast<std::uint8_t>(2 * one.b)};
     struct Sample {
         double x;  // view units
         Rgb expected;

@@ -2,10 +2,10 @@
 #include "tests/support/bmp_writer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
 
-namespace bitmaptest {
+#include "tests/support/files.h"
+
+namespace plixtest {
 
 namespace {
 
@@ -142,14 +142,6 @@ std::vector<std::uint8_t> EncodeHeaderOnly(std::int32_t width, std::int32_t heig
     return Headers(width, height, bitCount, compression, 0, kHeadersSize);
 }
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream stream(path, std::ios::binary);
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!stream) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
 void WriteSolidBmp(const std::string& path, int size, Rgb colour) {
     Picture picture;
     picture.width = size;
@@ -158,4 +150,4 @@ void WriteSolidBmp(const std::string& path, int size, Rgb colour) {
     WriteBytes(path, EncodeBmp24(picture));
 }
 
-}  // namespace bitmaptest
+}  // namespace plixtest

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bitmaptest {
+namespace plixtest {
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -42,9 +42,7 @@ std::vector<std::uint8_t> EncodeBitfieldsBmp(int width, int height, bool topDown
 std::vector<std::uint8_t> EncodeHeaderOnly(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
                                            std::uint32_t compression);
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
 // A 24-bit file holding a size × size square of one colour.
 void WriteSolidBmp(const std::string& path, int size, Rgb colour);
 
-}  // namespace bitmaptest
+}  // namespace plixtest

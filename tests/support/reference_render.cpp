@@ -2,6 +2,8 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+namespace plixtest {
+
 namespace {
 constexpr std::int32_t kRate = 44100;    // Hz
 constexpr std::size_t kBlockFrames = 512;  // frames per libopenmpt call, as the stand-in asks
@@ -30,3 +32,5 @@ std::vector<std::int16_t> ReferenceRender(const std::vector<std::uint8_t>& song,
     out.resize(2 * frames, 0);  // silence after a song that ended
     return out;
 }
+
+}  // namespace plixtest

@@ -1,12 +1,15 @@
-// The offscreen GL context and read-back helpers.
-#include "tests/bitmap/offscreen_gl.h"
+#include "tests/support/offscreen_gl.h"
 
-#include <cstdlib>
 #include <vector>
 
-namespace bitmaptest {
+#include "platform/platform.h"
+#include "tests/support/headless.h"
+
+namespace plixtest {
 
 namespace {
+
+constexpr const char* kClassName = "PlixTestGl";
 
 // Rows of width RGB triplets stored under GL's default alignment of 4,
 // first row = bottom, turned into a picture with row 0 = top.
@@ -27,30 +30,57 @@ Picture FromGlRows(const std::vector<std::uint8_t>& data, int width, int height)
 }  // namespace
 
 OffscreenGl::OffscreenGl() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("SDL_Init: ") + SDL_GetError();
+    PlatformConfig config = HeadlessConfig();
+    config.surfaceWidth = kWidth;
+    config.surfaceHeight = kHeight;
+    if (!PlatformStart(config)) {
+        error_ = "PlatformStart: no offscreen video";
         return;
     }
-    window_ = SDL_CreateWindow("bitmap test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = module;
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassA(&windowClass)) {
+        error_ = "RegisterClassA failed";
+        return;
+    }
+    window_ = CreateWindowExA(0, kClassName, "plix test", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
+                              nullptr, module, nullptr);
     if (window_ == nullptr) {
-        error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        error_ = "CreateWindowExA failed";
         return;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) {
-        error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    PIXELFORMATDESCRIPTOR pixelFormat{};
+    pixelFormat.nSize = sizeof(pixelFormat);
+    pixelFormat.nVersion = 1;
+    pixelFormat.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pixelFormat.iPixelType = PFD_TYPE_RGBA;
+    pixelFormat.cColorBits = 24;
+    pixelFormat.cDepthBits = 16;
+    pixelFormat.iLayerType = PFD_MAIN_PLANE;
+    deviceContext_ = GetDC(window_);
+    const int format = deviceContext_ != nullptr ? ChoosePixelFormat(deviceContext_, &pixelFormat) : 0;
+    if (format == 0 || !SetPixelFormat(deviceContext_, format, &pixelFormat)) {
+        error_ = "no pixel format";
+        return;
+    }
+    context_ = wglCreateContext(deviceContext_);
+    if (context_ == nullptr || !wglMakeCurrent(deviceContext_, context_)) {
+        error_ = "no current WGL context";
     }
 }
 
 OffscreenGl::~OffscreenGl() {
     if (context_ != nullptr) {
-        SDL_GL_DeleteContext(context_);
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context_);
     }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    SDL_Quit();
+    if (deviceContext_ != nullptr) ReleaseDC(window_, deviceContext_);
+    if (window_ != nullptr) DestroyWindow(window_);
+    PlatformStop();
 }
 
 void TextureSize(GLuint name, int* width, int* height) {
@@ -80,4 +110,4 @@ Picture ReadFrame() {
     return FromGlRows(data, OffscreenGl::kWidth, OffscreenGl::kHeight);
 }
 
-}  // namespace bitmaptest
+}  // namespace plixtest

@@ -1,22 +1,25 @@
-// A real Mesa GL context on SDL2's offscreen video driver, and read-back of
-// textures and the frame as pictures.
+// A real Mesa GL context for tests, made the way the demo makes its own:
+// the platform started through PlatformStart with the headless
+// configuration, then a window, device context, pixel format and WGL
+// context through win32.h. Read-back of textures and the frame as pictures.
 #pragma once
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
 
 #include <string>
 
+#include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
 
-namespace bitmaptest {
+namespace plixtest {
 
 class OffscreenGl {
 public:
-    static constexpr int kWidth = 64;   // px of the window's frame
+    static constexpr int kWidth = 64;   // px of the surface
     static constexpr int kHeight = 64;  // px
 
     OffscreenGl();
+    // Releases the context and window, then PlatformStop().
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
@@ -25,8 +28,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    HWND window_ = nullptr;
+    HDC deviceContext_ = nullptr;
+    HGLRC context_ = nullptr;
     std::string error_;
 };
 
@@ -41,4 +45,4 @@ void TextureSize(GLuint name, int* width, int* height);
 // The whole frame as a picture, read with glReadPixels (row 0 = window's top).
 Picture ReadFrame();
 
-}  // namespace bitmaptest
+}  // namespace plixtest

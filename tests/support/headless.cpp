@@ -1,0 +1,20 @@
+#include "tests/support/headless.h"
+
+#include "platform/win32.h"
+
+namespace plixtest {
+
+int AnswerNo(const char*, const char*, unsigned type) {
+    const unsigned buttons = type & 0x0Fu;  // the low four bits name the buttons
+    return buttons == MB_YESNO ? IDNO : IDOK;
+}
+
+PlatformConfig HeadlessConfig() {
+    PlatformConfig config;
+    config.video = PlatformConfig::Video::Offscreen;
+    config.sound = PlatformConfig::Sound::Offline;
+    config.answerMessageBox = AnswerNo;
+    return config;
+}
+
+}  // namespace plixtest
