@@ -45,7 +45,8 @@ int ClassifyModule(const std::vector<std::uint8_t>& data) {
     return probe == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS ? FMOD_ERR_NONE : FMOD_ERR_FILE_FORMAT;
 }
 
-// The fixed render parameters (see song.h).
+// The fixed render parameters (see song.h). tests/support/reference_render.cpp
+// keeps its own copy of them on purpose, so that a change here shows.
 void SetRenderParameters(openmpt_module* module) {
     openmpt_module_set_repeat_count(module, -1);
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);

@@ -4,6 +4,9 @@
 
 namespace plixtest {
 
+// An independent copy, on purpose, of the render parameters the sound
+// library stand-in sets (platform/sound/song.cpp): were the stand-in's
+// changed by mistake, the tests comparing against this render would fail.
 namespace {
 constexpr std::int32_t kRate = 44100;    // Hz
 constexpr std::size_t kBlockFrames = 512;  // frames per libopenmpt call, as the stand-in asks
