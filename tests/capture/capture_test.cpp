@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -354,6 +355,34 @@ TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
         WavSamples(out / "audio.wav");
         fs::remove_all(out);
     }
+}
+
+// When the sound cannot be added at the end, the rendered picture and
+// sound are kept and the message says where. The fault is made with an
+// ffmpeg on PATH that runs the real one but fails the final mux (the only
+// call with two inputs).
+TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
+    const std::string realFfmpeg = plixtest::RunProgram({"sh", "-c", "command -v ffmpeg"}).output;
+    ASSERT_FALSE(realFfmpeg.empty()) << "ffmpeg is needed";
+    plixtest::TempDir bin("plix-fake-ffmpeg");
+    plixtest::WriteText(bin.path() / "ffmpeg",
+                        "#!/bin/sh\n"
+                        "inputs=0; for a do [ \"$a\" = -i ] && inputs=$((inputs + 1)); done\n"
+                        "if [ $inputs -ge 2 ]; then echo 'no room for the sound' >&2; exit 1; fi\n"
+                        "exec " + realFfmpeg.substr(0, realFfmpeg.find('\n')) + " \"$@\"\n");
+    fs::permissions(bin.path() / "ffmpeg", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const ProgramResult run =
+        Capture({"--to", "200", "clip.mp4"}, {"PATH=" + bin.path().string() + ":" + (path ? path : "")});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no room for the sound"), std::string::npos) << run.output;
+    const std::vector<std::string> left = Left();
+    ASSERT_EQ(left.size(), 1u) << run.output;  // the folder of parts, and no clip.mp4
+    EXPECT_EQ(left[0].rfind(".plix-capture-", 0), 0u) << left[0];
+    EXPECT_NE(run.output.find(left[0]), std::string::npos) << "the message does not say where: " << run.output;
+    const std::vector<std::string> parts = EntriesOf(dir() / left[0]);
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "audio.wav"), parts.end());
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "video.mkv"), parts.end());
 }
 
 TEST_F(CaptureTest, MissingBitmapEndsWithCodeOneAndLeavesNothing) {
