@@ -29,8 +29,10 @@ public:
 }  // namespace
 
 SoundOutput& OfflineOutput() {
-    static Offline offline;
-    return offline;
+    // Never destroyed: the platform's exit handler may still stop it after
+    // the program's static objects are gone.
+    static Offline* const offline = new Offline;
+    return *offline;
 }
 
 // Offline clock forward to `ms`; never back.

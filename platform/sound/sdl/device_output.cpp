@@ -74,6 +74,8 @@ public:
 }  // namespace
 
 SoundOutput& DeviceOutput() {
-    static Device device;
-    return device;
+    // Never destroyed: the platform's exit handler may still stop it after
+    // the program's static objects are gone.
+    static Device* const device = new Device;
+    return *device;
 }

@@ -83,6 +83,8 @@ public:
 }  // namespace
 
 const VideoBackend& DisplayVideo() {
-    static const OnTheDisplay display;
-    return display;
+    // Never destroyed: the platform's exit handler may still stop it after
+    // the program's static objects are gone.
+    static const OnTheDisplay* const display = new OnTheDisplay;
+    return *display;
 }

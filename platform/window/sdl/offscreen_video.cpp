@@ -37,7 +37,9 @@ public:
 }  // namespace
 
 const VideoBackend& OffscreenVideo() {
-    static const Offscreen offscreen;
-    return offscreen;
+    // Never destroyed: the platform's exit handler may still stop it after
+    // the program's static objects are gone.
+    static const Offscreen* const offscreen = new Offscreen;
+    return *offscreen;
 }
 
