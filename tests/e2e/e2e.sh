@@ -41,22 +41,11 @@ cp -r "$data_root/Data" "$run/Data"
 
 # ---- display, window manager, program -------------------------------------
 
-# start_x GEOMETRY: a fresh Xvfb on a free display number.
+. "$(dirname "$0")/../support/xvfb.sh"
+
+# start_x GEOMETRY: a fresh Xvfb on a display number of its own.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  # Wait until it answers a client, not just until it has a number.
-  for _ in $(seq 100); do
-    xwininfo -root >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "Xvfb on $DISPLAY does not answer"
+  start_xvfb "$1" || fail "Xvfb did not start"
 }
 
 # start_wm: openbox on the display, waiting until it manages windows.

@@ -20,14 +20,8 @@ cleanup() {
 trap cleanup EXIT
 harness_fail() { echo "demo_under_x: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 90; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || harness_fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-# Wait until it answers a client, not just until it has a number.
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
-xwininfo -root >/dev/null 2>&1 || harness_fail "Xvfb on $DISPLAY does not answer"
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 1024x768x24 || harness_fail "Xvfb did not start"
 
 ( cd "$workdir" && SDL_AUDIODRIVER=dummy exec "$program" ) >"$work/out" 2>"$work/err" &
 demo_pid=$!
