@@ -269,7 +269,11 @@ case "$case_name" in
     ;;
 
   display-lost)  # the X server goes away while the demo runs: a prompt end with a reason
-    for trial in $(seq 20); do
+    # Twenty runs; four under the sanitizers, which look for memory errors
+    # and make each run several times slower.
+    trials=20
+    [ -n "${ASAN_OPTIONS:-}" ] && trials=4
+    for trial in $(seq "$trials"); do
       rm -f "$work/display"
       start_x 1024x768x24
       start_plix
