@@ -3,9 +3,8 @@
 # start_xvfb GEOMETRY: starts Xvfb on a display number of its own, sets
 # DISPLAY and xvfb_pid, and returns once the server answers a client;
 # returns 1 when no server could be started. Numbers are drawn at random
-# from 100-999 rather than taken lowest-free: a server that ends while
-# another test starts one would otherwise hand its number over, and its
-# late clean-up could take the newcomer's socket away.
+# from 100-999 rather than taken lowest-free, so that servers of tests
+# running side by side never follow one another on the same number.
 start_xvfb() {
   local geometry=$1 n _
   for _ in $(seq 20); do
