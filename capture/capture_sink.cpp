@@ -36,7 +36,8 @@ bool IsCaptureFile(const std::string& name) {
     // frame-NNNNNN.png, six digits or more, or the same with .part after it.
     const std::string prefix = "frame-";
     std::size_t end = name.size();
-    if (EndsWithNoCase(name, ".part")) end -= 5;
+    const std::string part = ".part";
+    if (end > part.size() && name.compare(end - part.size(), part.size(), part) == 0) end -= part.size();
     if (name.compare(0, prefix.size(), prefix) != 0 || end < prefix.size() + 6 + 4 ||
         name.compare(end - 4, 4, ".png") != 0) {
         return false;
@@ -253,9 +254,10 @@ public:
         }
         parts_ = name.data();
         log_ = parts_ / "ffmpeg.log";
-        // The picture alone, or the whole video when there is no sound to add.
-        videoPart_ = parts_ / (options_.audio ? std::string("video") + (options_.format == VideoFormat::Webm ? ".webm" : ".mkv")
-                                              : std::string("video") + ExtensionOf(options_.format));
+        // The picture alone (an MP4's in Matroska until the sound joins it),
+        // or the whole video when there is no sound to add.
+        const bool matroskaFirst = options_.audio && options_.format == VideoFormat::Mp4;
+        videoPart_ = parts_ / (std::string("video") + (matroskaFirst ? ".mkv" : ExtensionOf(options_.format)));
         audioPart_ = parts_ / "audio.wav";
 
         // Writes to a closed pipe become errors to report, not a signal.
