@@ -20,6 +20,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
+namespace plixtest {
+
 struct RecordedBox {
     std::string caption;
     std::string text;
@@ -34,7 +36,7 @@ protected:
         std::filesystem::create_directory(dir / "Data");
         for (int n = 1; n <= 11; ++n) {
             const auto v = static_cast<std::uint8_t>(n * 20);
-            ASSERT_NO_THROW(plixtest::WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
+            ASSERT_NO_THROW(WriteSolidBmp((dir / ("Data/g" + std::to_string(n) + ".bmp")).string(),
                                                        8, {v, v, v}));
         }
         ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -51,7 +53,7 @@ protected:
     // Starts the platform offscreen, with no sound device; boxes are
     // answered from `answers` in order (IDOK once they run out).
     void StartPlatform() {
-        PlatformConfig config = plixtest::HeadlessConfig();
+        PlatformConfig config = HeadlessConfig();
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({caption, text, type});
             if (answers.empty()) return IDOK;
@@ -97,5 +99,7 @@ protected:
 
 private:
     const std::filesystem::path startDir_ = std::filesystem::current_path();
-    std::optional<plixtest::TempDir> folder_;
+    std::optional<TempDir> folder_;
 };
+
+}  // namespace plixtest

@@ -20,7 +20,7 @@ bool DrawFrame() {
 
 namespace {
 
-class LoopTest : public DemoFixture {
+class LoopTest : public plixtest::DemoFixture {
 protected:
     void SetUp() override {
         DemoFixture::SetUp();

@@ -8,7 +8,7 @@
 
 namespace {
 
-class WindowProcTest : public DemoFixture {
+class WindowProcTest : public plixtest::DemoFixture {
 protected:
     void SetUp() override {
         DemoFixture::SetUp();
@@ -137,7 +137,7 @@ TEST_F(WindowProcTest, OpenLeavesARealCompatibilityContextWithTheRenderState) {
 }
 
 // CloseRenderWindow with whatever subset of handles exists.
-class CloseTest : public DemoFixture {
+class CloseTest : public plixtest::DemoFixture {
 protected:
     void SetUp() override {
         DemoFixture::SetUp();
@@ -197,7 +197,7 @@ TEST_F(CloseTest, ReportsEachFailedReleaseInOrder) {
     CloseRenderWindow();
     EXPECT_EQ(Captions(), (std::vector<std::string>{" Shutdown Error: Release of Device Context failed.",
                                                     " Shutdown Error: Could not release hWnd."}));
-    for (const RecordedBox& b : boxes) EXPECT_EQ(b.type, MB_OK | MB_ICONERROR);
+    for (const plixtest::RecordedBox& b : boxes) EXPECT_EQ(b.type, MB_OK | MB_ICONERROR);
     EXPECT_EQ(deviceContext, nullptr);
     EXPECT_EQ(windowHandle, nullptr);
 }

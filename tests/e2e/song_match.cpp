@@ -23,22 +23,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/reference_render.h"
 
 namespace {
 
+using plixtest::ReadBytes;
 using plixtest::ReferenceRender;
 
 constexpr int kRate = 44100;        // frames/s
-
-std::vector<char> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Index of the first frame of interleaved stereo `samples` that is not silent.
 std::size_t FirstSound(const std::vector<std::int16_t>& samples) {
@@ -56,16 +52,14 @@ int main(int argc, char** argv) {
     }
     const double minSeconds = std::atof(argv[3]);
     const double maxSeconds = argc == 5 ? std::atof(argv[4]) : 1e9;
-    const std::vector<char> songFile = ReadFile(argv[1]);
-    const std::vector<std::uint8_t> song(songFile.begin(), songFile.end());
-    const std::vector<char> raw = ReadFile(argv[2]);
+    const std::vector<std::uint8_t> song = ReadBytes(argv[1]);
+    const std::vector<std::uint8_t> raw = ReadBytes(argv[2]);
     if (song.empty() || raw.empty()) {
         std::fprintf(stderr, "song-match: cannot read %s\n", song.empty() ? argv[1] : argv[2]);
         return 2;
     }
     std::vector<std::int16_t> audio(raw.size() / sizeof(std::int16_t));
-    std::copy(raw.begin(), raw.begin() + static_cast<long>(audio.size() * sizeof(std::int16_t)),
-              reinterpret_cast<char*>(audio.data()));
+    std::memcpy(audio.data(), raw.data(), audio.size() * sizeof(std::int16_t));
     const std::size_t audioFrames = audio.size() / 2;
 
     // Line up the first sound of the file with the first sound of the song.

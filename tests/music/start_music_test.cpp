@@ -19,10 +19,10 @@
 #include "platform/sound/offline.h"
 #include "platform/sound/testing.h"
 #include "platform/win32.h"
-#include "tests/music/sound_fixtures.h"
 #include "tests/support/files.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tiny_xm.h"
 
 namespace {
 

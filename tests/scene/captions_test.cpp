@@ -1,8 +1,17 @@
 // The caption track: which picture each song time shows, and where.
 #include <gtest/gtest.h>
 
-#include "expected_calls.h"
 #include "scene/captions.h"
+#include "tests/scene/expected_calls.h"
+
+using plixtest::Append;
+using plixtest::BindCall;
+using plixtest::ClearGlCalls;
+using plixtest::ColorCall;
+using plixtest::GlCalls;
+using plixtest::QuadCalls;
+using plixtest::RecordedGlCalls;
+using plixtest::SameCalls;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "expected_calls.h"
+#include "tests/scene/expected_calls.h"
 
 #include <GL/gl.h>
 
-#include "fake_texture_names.h"
+#include "tests/scene/fake_texture_names.h"
+
+namespace plixtest {
 
 namespace {
 double AsGlFloat(double value) {
@@ -75,3 +77,5 @@ void Append(GlCalls& to, const GlCalls& more) {
     }
     return ::testing::AssertionSuccess();
 }
+
+}  // namespace plixtest

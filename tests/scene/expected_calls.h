@@ -7,7 +7,9 @@
 
 #include <vector>
 
-#include "gl_recorder.h"
+#include "tests/scene/gl_recorder.h"
+
+namespace plixtest {
 
 using GlCalls = std::vector<GlCall>;
 
@@ -29,3 +31,5 @@ void Append(GlCalls& to, const GlCalls& more);
 // Succeeds when both streams hold the same calls; otherwise names the first
 // difference.
 ::testing::AssertionResult SameCalls(const GlCalls& expected, const GlCalls& actual);
+
+}  // namespace plixtest

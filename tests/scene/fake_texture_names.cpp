@@ -1,9 +1,9 @@
-#include "fake_texture_names.h"
+#include "tests/scene/fake_texture_names.h"
 
 #include "render/texture_set.h"
 
 GLuint textures[kTextureCount] = {
-    kFakeTextureBase + 0, kFakeTextureBase + 1, kFakeTextureBase + 2, kFakeTextureBase + 3,
-    kFakeTextureBase + 4, kFakeTextureBase + 5, kFakeTextureBase + 6, kFakeTextureBase + 7,
-    kFakeTextureBase + 8, kFakeTextureBase + 9, kFakeTextureBase + 10,
+    plixtest::kFakeTextureBase + 0, plixtest::kFakeTextureBase + 1, plixtest::kFakeTextureBase + 2, plixtest::kFakeTextureBase + 3,
+    plixtest::kFakeTextureBase + 4, plixtest::kFakeTextureBase + 5, plixtest::kFakeTextureBase + 6, plixtest::kFakeTextureBase + 7,
+    plixtest::kFakeTextureBase + 8, plixtest::kFakeTextureBase + 9, plixtest::kFakeTextureBase + 10,
 };

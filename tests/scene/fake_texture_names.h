@@ -4,4 +4,8 @@
 
 #include <GL/gl.h>
 
+namespace plixtest {
+
 constexpr GLuint kFakeTextureBase = 701;  // name of slot 0
+
+}  // namespace plixtest

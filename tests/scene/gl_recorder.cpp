@@ -1,9 +1,11 @@
-#include "gl_recorder.h"
+#include "tests/scene/gl_recorder.h"
 
 #include <GL/gl.h>
 
 #include <iomanip>
 #include <utility>
+
+namespace plixtest {
 
 namespace {
 std::vector<GlCall> calls;
@@ -43,49 +45,51 @@ void SetGlRecording(bool on) {
     recording = on;
 }
 
+}  // namespace plixtest
+
 // The GL entry points, with the prototypes of <GL/gl.h>.
 
 void GLAPIENTRY glClear(GLbitfield mask) {
-    Record("glClear", {static_cast<double>(mask)});
+    plixtest::Record("glClear", {static_cast<double>(mask)});
 }
 
 void GLAPIENTRY glLoadIdentity() {
-    Record("glLoadIdentity", {});
+    plixtest::Record("glLoadIdentity", {});
 }
 
 void GLAPIENTRY glBindTexture(GLenum target, GLuint texture) {
-    Record("glBindTexture", {static_cast<double>(target), static_cast<double>(texture)});
+    plixtest::Record("glBindTexture", {static_cast<double>(target), static_cast<double>(texture)});
 }
 
 void GLAPIENTRY glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
-    Record("glColor4ub", {static_cast<double>(red), static_cast<double>(green),
+    plixtest::Record("glColor4ub", {static_cast<double>(red), static_cast<double>(green),
                           static_cast<double>(blue), static_cast<double>(alpha)});
 }
 
 void GLAPIENTRY glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-    Record("glColor4f", {red, green, blue, alpha});
+    plixtest::Record("glColor4f", {red, green, blue, alpha});
 }
 
 void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    Record("glRotatef", {angle, x, y, z});
+    plixtest::Record("glRotatef", {angle, x, y, z});
 }
 
 void GLAPIENTRY glBegin(GLenum mode) {
-    Record("glBegin", {static_cast<double>(mode)});
+    plixtest::Record("glBegin", {static_cast<double>(mode)});
 }
 
 void GLAPIENTRY glEnd() {
-    Record("glEnd", {});
+    plixtest::Record("glEnd", {});
 }
 
 void GLAPIENTRY glNormal3f(GLfloat nx, GLfloat ny, GLfloat nz) {
-    Record("glNormal3f", {nx, ny, nz});
+    plixtest::Record("glNormal3f", {nx, ny, nz});
 }
 
 void GLAPIENTRY glTexCoord2f(GLfloat s, GLfloat t) {
-    Record("glTexCoord2f", {s, t});
+    plixtest::Record("glTexCoord2f", {s, t});
 }
 
 void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    Record("glVertex3f", {x, y, z});
+    plixtest::Record("glVertex3f", {x, y, z});
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace plixtest {
+
 struct GlCall {
     std::string name;          // e.g. "glVertex3f"
     std::vector<double> args;  // argument values exactly as passed
@@ -28,3 +30,5 @@ void ClearGlCalls();
 
 // While off, calls are dropped (for running many frames quickly). On at start.
 void SetGlRecording(bool on);
+
+}  // namespace plixtest

@@ -4,10 +4,21 @@
 
 #include <cmath>
 
-#include "expected_calls.h"
-#include "reference_generator.h"
 #include "scene/particle_cloud.h"
 #include "scene/star_field.h"
+#include "tests/scene/expected_calls.h"
+#include "tests/scene/reference_generator.h"
+
+using plixtest::Append;
+using plixtest::BindCall;
+using plixtest::ClearGlCalls;
+using plixtest::ColorUbCall;
+using plixtest::GlCalls;
+using plixtest::QuadCalls;
+using plixtest::RecordedGlCalls;
+using plixtest::ReferenceGenerator;
+using plixtest::SameCalls;
+using plixtest::SetGlRecording;
 
 namespace {
 

@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <utility>
 
-#include "offscreen_gl.h"
 #include "scene/particle_cloud.h"
 #include "scene/plate_effects.h"
 #include "scene/star_field.h"
 #include "scene/timeline.h"
-#include "scripted_clock.h"
+#include "tests/scene/scene_gl.h"
 
 namespace {
+
+using plixtest::kFrameHeight;
+using plixtest::kFrameWidth;
+using plixtest::kQuarteredSlot;
+using plixtest::Rgb;
 
 int Brightness(const Rgb& c) {
     return c.r + c.g + c.b;
@@ -37,10 +41,10 @@ const Rgb kRed = {255, 0, 0};
 const Rgb kGreen = {0, 255, 0};
 const Rgb kBlue = {0, 0, 255};
 
-class SceneFrameTest : public OffscreenGlTest {
+class SceneFrameTest : public plixtest::SceneGlTest {
 protected:
     void SetUp() override {
-        OffscreenGlTest::SetUp();
+        SceneGlTest::SetUp();
         if (HasFatalFailure()) return;
         // Freshly laid-out stars all lie beyond the far plane (depth 200 and
         // more), so in the first star window they add nothing to the frame.
@@ -52,7 +56,7 @@ protected:
 // At 1.5 s the first caption is half-way in: its left edge at x = 2.5 view
 // units, depth 5, which the 45-degree perspective puts near x = 610 px.
 TEST_F(SceneFrameTest, FirstCaptionHalfWayInAtOneAndAHalfSeconds) {
-    scriptedSongTime = 1500;
+    SetSongTime(1500);
     ASSERT_TRUE(DrawFrame());
 
     double edgeX = 0, bottomY = 0, topY = 0, lowerY = 0, unused = 0;
@@ -82,7 +86,7 @@ TEST_F(SceneFrameTest, FirstCaptionHalfWayInAtOneAndAHalfSeconds) {
 // At rest (x -2.5..-0.5, y -2..0, depth 5) the caption shows its texture
 // the right way up: corner (0,0) of the picture at the lower left.
 TEST_F(SceneFrameTest, CaptionAtRestShowsItsPictureUpright) {
-    scriptedSongTime = 5000;
+    SetSongTime(5000);
     ASSERT_TRUE(DrawFrame());
 
     struct Sample {
@@ -193,7 +197,7 @@ TEST_F(SceneFrameTest, OffsetZeroFramesDrawWithoutFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        scriptedSongTime = c.t;
+        SetSongTime(c.t);
         EXPECT_TRUE(DrawFrame());
         glFinish();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

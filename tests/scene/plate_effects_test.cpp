@@ -5,8 +5,20 @@
 #include <cmath>
 #include <limits>
 
-#include "expected_calls.h"
 #include "scene/plate_effects.h"
+#include "tests/scene/expected_calls.h"
+
+using plixtest::Append;
+using plixtest::BindCall;
+using plixtest::ClearGlCalls;
+using plixtest::ColorCall;
+using plixtest::ColorUbCall;
+using plixtest::GlCall;
+using plixtest::GlCalls;
+using plixtest::PlateCalls;
+using plixtest::RecordedGlCalls;
+using plixtest::RotateCall;
+using plixtest::SameCalls;
 
 namespace {
 

@@ -3,8 +3,10 @@
 // 32 bits of seed * n.
 #include <gtest/gtest.h>
 
-#include "reference_generator.h"
 #include "scene/random.h"
+#include "tests/scene/reference_generator.h"
+
+using plixtest::ReferenceGenerator;
 
 namespace {
 

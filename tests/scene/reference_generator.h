@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace plixtest {
+
 struct ReferenceGenerator {
     std::uint64_t seed = 0;  // kept below 2^32
 
@@ -16,3 +18,5 @@ struct ReferenceGenerator {
         return static_cast<int>(std::floor(static_cast<long double>(seed) * n / 4294967296.0L));
     }
 };
+
+}  // namespace plixtest

@@ -1,4 +1,4 @@
-#include "scripted_clock.h"
+#include "tests/scene/scripted_clock.h"
 
 #include "music/music.h"
 
@@ -8,12 +8,14 @@ char fakeSong;  // only its address is used
 
 FMUSIC_MODULE* song = reinterpret_cast<FMUSIC_MODULE*>(&fakeSong);
 
+namespace plixtest {
 int scriptedSongTime = 0;
 int songTimeReads = 0;
 FMUSIC_MODULE* songTimeAskedFor = nullptr;
+}  // namespace plixtest
 
 int FMUSIC_GetTime(FMUSIC_MODULE* module) {
-    ++songTimeReads;
-    songTimeAskedFor = module;
-    return scriptedSongTime;
+    ++plixtest::songTimeReads;
+    plixtest::songTimeAskedFor = module;
+    return plixtest::scriptedSongTime;
 }

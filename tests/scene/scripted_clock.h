@@ -6,9 +6,13 @@
 
 #include "platform/fmod.h"
 
+namespace plixtest {
+
 // The song time FMUSIC_GetTime answers, ms.
 extern int scriptedSongTime;
 
 // How often FMUSIC_GetTime was asked, and for which song the last time.
 extern int songTimeReads;
 extern FMUSIC_MODULE* songTimeAskedFor;
+
+}  // namespace plixtest

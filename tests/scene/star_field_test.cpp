@@ -5,9 +5,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "expected_calls.h"
-#include "reference_generator.h"
 #include "scene/star_field.h"
+#include "tests/scene/expected_calls.h"
+#include "tests/scene/reference_generator.h"
+
+using plixtest::Append;
+using plixtest::BindCall;
+using plixtest::ClearGlCalls;
+using plixtest::ColorUbCall;
+using plixtest::GlCall;
+using plixtest::GlCalls;
+using plixtest::QuadCalls;
+using plixtest::RecordedGlCalls;
+using plixtest::ReferenceGenerator;
+using plixtest::RotateCall;
+using plixtest::SameCalls;
 
 namespace {
 

@@ -9,14 +9,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "expected_calls.h"
 #include "music/music.h"
 #include "scene/captions.h"
 #include "scene/particle_cloud.h"
 #include "scene/plate_effects.h"
 #include "scene/star_field.h"
 #include "scene/timeline.h"
-#include "scripted_clock.h"
+#include "tests/scene/expected_calls.h"
+#include "tests/scene/scripted_clock.h"
+
+using plixtest::Append;
+using plixtest::BindCall;
+using plixtest::ClearCall;
+using plixtest::ClearGlCalls;
+using plixtest::ColorCall;
+using plixtest::ColorUbCall;
+using plixtest::GlCalls;
+using plixtest::LoadIdentityCall;
+using plixtest::PlateCalls;
+using plixtest::QuadCalls;
+using plixtest::RecordedGlCalls;
+using plixtest::RotateCall;
+using plixtest::SameCalls;
+using plixtest::scriptedSongTime;
+using plixtest::songTimeAskedFor;
+using plixtest::songTimeReads;
 
 namespace {
 

@@ -29,10 +29,10 @@ Picture FromGlRows(const std::vector<std::uint8_t>& data, int width, int height)
 
 }  // namespace
 
-OffscreenGl::OffscreenGl() {
+OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
     PlatformConfig config = HeadlessConfig();
-    config.surfaceWidth = kWidth;
-    config.surfaceHeight = kHeight;
+    config.surfaceWidth = width;
+    config.surfaceHeight = height;
     if (!PlatformStart(config)) {
         error_ = "PlatformStart: no offscreen video";
         return;
@@ -47,7 +47,7 @@ OffscreenGl::OffscreenGl() {
         error_ = "RegisterClassA failed";
         return;
     }
-    window_ = CreateWindowExA(0, kClassName, "plix test", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
+    window_ = CreateWindowExA(0, kClassName, "plix test", WS_POPUP, 0, 0, width, height, nullptr,
                               nullptr, module, nullptr);
     if (window_ == nullptr) {
         error_ = "CreateWindowExA failed";
@@ -103,11 +103,11 @@ Picture ReadTexture(GLuint name) {
     return FromGlRows(data, width, height);
 }
 
-Picture ReadFrame() {
-    const std::size_t rowBytes = (static_cast<std::size_t>(OffscreenGl::kWidth) * 3 + 3) & ~std::size_t{3};
-    std::vector<std::uint8_t> data(rowBytes * OffscreenGl::kHeight);
-    glReadPixels(0, 0, OffscreenGl::kWidth, OffscreenGl::kHeight, GL_RGB, GL_UNSIGNED_BYTE, data.data());
-    return FromGlRows(data, OffscreenGl::kWidth, OffscreenGl::kHeight);
+Picture OffscreenGl::ReadFrame() const {
+    const std::size_t rowBytes = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+    std::vector<std::uint8_t> data(rowBytes * static_cast<std::size_t>(height_));
+    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, data.data());
+    return FromGlRows(data, width_, height_);
 }
 
 }  // namespace plixtest

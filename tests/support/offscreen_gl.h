@@ -15,10 +15,8 @@ namespace plixtest {
 
 class OffscreenGl {
 public:
-    static constexpr int kWidth = 64;   // px of the surface
-    static constexpr int kHeight = 64;  // px
-
-    OffscreenGl();
+    // A surface of width × height px (the demo's own is 640 × 480).
+    explicit OffscreenGl(int width = 64, int height = 64);
     // Releases the context and window, then PlatformStop().
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;
@@ -27,7 +25,15 @@ public:
     // Empty when the context is current, otherwise why not.
     const std::string& error() const { return error_; }
 
+    int width() const { return width_; }    // px
+    int height() const { return height_; }  // px
+
+    // The whole frame as a picture, read with glReadPixels (row 0 = window's top).
+    Picture ReadFrame() const;
+
 private:
+    int width_;
+    int height_;
     HWND window_ = nullptr;
     HDC deviceContext_ = nullptr;
     HGLRC context_ = nullptr;
@@ -41,8 +47,5 @@ Picture ReadTexture(GLuint name);
 
 // Width and height of level 0 of texture name (0 × 0 when nothing was uploaded).
 void TextureSize(GLuint name, int* width, int* height);
-
-// The whole frame as a picture, read with glReadPixels (row 0 = window's top).
-Picture ReadFrame();
 
 }  // namespace plixtest

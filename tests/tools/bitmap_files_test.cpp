@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/data_files.h"
 #include "tests/support/files.h"
+#include "tests/tools/data_files.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Picture conversion, comparison and PNG reading for the bitmap tests.
-#include "tests/bitmap/picture_compare.h"
+#include "tests/support/picture_compare.h"
 
 #include <png.h>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/data_files.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/data_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Songs and helpers shared by the music and sound tests.
-#include "tests/music/sound_fixtures.h"
+// A tiny XM song made in memory.
+#include "tests/support/tiny_xm.h"
 
-#include "tests/support/corpus.h"
+#include <string>
 
 namespace plixtest {
 
@@ -94,10 +94,6 @@ std::vector<std::uint8_t> TinyXm() {
         previous = value;
     }
     return xm;
-}
-
-std::string CorpusFile(const std::string& relative) {
-    return plixtest::InCorpus(relative) ? plixtest::CorpusPath(relative) : std::string();
 }
 
 }  // namespace plixtest

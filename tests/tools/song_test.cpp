@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "tests/data/data_files.h"
 #include "tests/support/files.h"
+#include "tests/tools/data_files.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/glaux.h"
-#include "tests/bitmap/allocation_watch.h"
+#include "tests/platform/bitmap/allocation_watch.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/files.h"
-#include "tests/bitmap/picture_compare.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

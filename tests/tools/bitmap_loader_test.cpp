@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/glaux.h"
-#include "tests/data/data_files.h"
+#include "tests/tools/data_files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/offscreen_gl.h"
-#include "tests/bitmap/picture_compare.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

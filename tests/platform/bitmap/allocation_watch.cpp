@@ -1,5 +1,5 @@
 // The SDL allocation watch.
-#include "tests/bitmap/allocation_watch.h"
+#include "tests/platform/bitmap/allocation_watch.h"
 
 #include <SDL2/SDL.h>
 

@@ -9,7 +9,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/offscreen_gl.h"
-#include "tests/bitmap/picture_compare.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST(UploadOnScreen, QuadShowsThePictureUpright) {
     // Nearest filtering so that each screen cell shows exactly one texel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glViewport(0, 0, OffscreenGl::kWidth, OffscreenGl::kHeight);
+    glViewport(0, 0, gl.width(), gl.height());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
@@ -137,9 +137,9 @@ TEST(UploadOnScreen, QuadShowsThePictureUpright) {
     glEnd();
     glFinish();
 
-    const Picture frame = ReadFrame();
-    const int cellWidth = OffscreenGl::kWidth / picture.width;    // px of screen per texel
-    const int cellHeight = OffscreenGl::kHeight / picture.height;  // px of screen per texel
+    const Picture frame = gl.ReadFrame();
+    const int cellWidth = gl.width() / picture.width;    // px of screen per texel
+    const int cellHeight = gl.height() / picture.height;  // px of screen per texel
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             EXPECT_EQ(frame.At(x * cellWidth + cellWidth / 2, y * cellHeight + cellHeight / 2), picture.At(x, y))

@@ -9,15 +9,16 @@
 #include "platform/fmod.h"
 #include "platform/platform.h"
 #include "platform/sound/offline.h"
-#include "tests/music/sound_fixtures.h"
+#include "tests/support/corpus.h"
 #include "tests/support/files.h"
 #include "tests/support/headless.h"
+#include "tests/support/reference_render.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/corpus.h"
+#include "tests/support/tiny_xm.h"
 
 namespace {
 
-using plixtest::CorpusFile;
+using plixtest::CorpusPath;
 using plixtest::ReferenceRender;
 using plixtest::TinyXm;
 using plixtest::kTinyXmSeconds;
@@ -110,7 +111,7 @@ TEST_F(SoundOffline, MixEqualsLibopenmptsRenderAcrossTheLoop) {
 
 TEST_F(SoundOffline, MixEqualsLibopenmptsRenderForARealSong) {
     PLIX_NEED_CORPUS("xm/music/drozerix_sexxxy_bit_3.xm");
-    const std::string path = CorpusFile("xm/music/drozerix_sexxxy_bit_3.xm");
+    const std::string path = CorpusPath("xm/music/drozerix_sexxxy_bit_3.xm");
     FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
     ASSERT_NE(song, nullptr);
     FMUSIC_PlaySong(song);

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/fmod.h"
-#include "tests/music/sound_fixtures.h"
-#include "tests/support/files.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/reference_render.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tiny_xm.h"
 
 namespace {
 
-using plixtest::CorpusFile;
+using plixtest::CorpusPath;
 using plixtest::ReferenceRender;
 using plixtest::TinyXm;
 
@@ -103,7 +104,7 @@ TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfTheTinySong) {
 
 TEST(SoundOutput, DiskDriverFileIsLibopenmptsRenderOfARealSong) {
     PLIX_NEED_CORPUS("xm/music/drozerix_sexxxy_bit_3.xm");
-    const std::string path = CorpusFile("xm/music/drozerix_sexxxy_bit_3.xm");
+    const std::string path = CorpusPath("xm/music/drozerix_sexxxy_bit_3.xm");
     ExpectDiskOutputIsTheRender(plixtest::ReadBytes(path), path, 2000);
 }
 

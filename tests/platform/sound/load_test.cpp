@@ -14,15 +14,15 @@
 #include "platform/fmod.h"
 #include "platform/platform.h"
 #include "platform/sound/offline.h"
-#include "tests/music/sound_fixtures.h"
+#include "tests/support/corpus.h"
 #include "tests/support/files.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/corpus.h"
+#include "tests/support/tiny_xm.h"
 
 namespace {
 
-using plixtest::CorpusFile;
+using plixtest::CorpusPath;
 using plixtest::TinyXm;
 
 class SoundLoad : public ::testing::Test {
@@ -66,8 +66,8 @@ TEST_F(SoundLoad, RealSongsLoad) {
     };
     PLIX_NEED_CORPUS(songs[0]);
     for (const char* name : songs) {
-        const std::string path = CorpusFile(name);
-        ASSERT_FALSE(path.empty()) << name << " missing from the corpus";
+        ASSERT_TRUE(plixtest::InCorpus(name)) << name << " missing from the corpus";
+        const std::string path = CorpusPath(name);
         EXPECT_EQ(LoadPath(path), 0) << name;
     }
     EXPECT_EQ(LoadBytes(TinyXm()), 0);
@@ -82,7 +82,7 @@ TEST_F(SoundLoad, MalformedSongsLoadOrFailWithACodeFromTheTable) {
     };
     PLIX_NEED_CORPUS(files[0]);
     for (const char* name : files) {
-        const int code = LoadPath(CorpusFile(name));
+        const int code = LoadPath(CorpusPath(name));
         if (code != 0) {
             EXPECT_TRUE(code == FMOD_ERR_FILE_FORMAT || code == FMOD_ERR_FILE_BAD ||
                         code == FMOD_ERR_MEMORY || code == FMOD_ERR_VERSION)
@@ -102,7 +102,7 @@ TEST_F(SoundLoad, EveryCutOfTheTinySongIsABrokenFile) {
 
 TEST_F(SoundLoad, ARealSongCutShortIsABrokenFile) {
     PLIX_NEED_CORPUS("xm/music/drozerix_war_path.xm");
-    const std::string path = CorpusFile("xm/music/drozerix_war_path.xm");
+    const std::string path = CorpusPath("xm/music/drozerix_war_path.xm");
     const std::vector<std::uint8_t> whole = plixtest::ReadBytes(path);
     // Inside the patterns, inside the samples, and one byte short.
     for (std::size_t size : {std::size_t{400}, whole.size() / 4, whole.size() / 2,

@@ -2,18 +2,16 @@
 // reference rendering; every bad file is refused or decoded within bounds.
 #include <gtest/gtest.h>
 
-#include "tests/support/corpus.h"
-
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/glaux.h"
-#include "tests/bitmap/allocation_watch.h"
-#include "tests/bitmap/picture_compare.h"
+#include "tests/platform/bitmap/allocation_watch.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
 
@@ -46,17 +44,10 @@ int ToleranceFor(const std::string& name) {
     return kWidenedChannels.count(name) != 0 ? 1 : 0;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream stream(path);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
 // The reference renderings the suite's page shows for g/<name>: the PNG
 // images in the same table row (a file may have two, "or"-ed).
 std::vector<std::string> ReferencesFor(const std::string& name) {
-    const std::string page = ReadText(kSuiteDir + "/html/bmpsuite.html");
+    const std::string page = plixtest::ReadText(kSuiteDir + "/html/bmpsuite.html");
     std::vector<std::string> references;
     const std::size_t cell = page.find("<td>g/" + name + "</td>");
     if (cell == std::string::npos) {
