@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "window/sdl/video.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 // Colour bits asked of the driver, the demo's 16-bit mode; it may give more.
 constexpr int kRedBits = 5, kGreenBits = 6, kBlueBits = 5;
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 
 bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr &&
@@ -30,21 +38,32 @@ int OnDisplayConnectionLost(Display*) {
     return 0;  // not reached
 }
 
+// SDL tries its drivers in turn and keeps only the last one's reason, so a
+// display that refuses SDL's display driver ends on an invisible surface
+// with the reason lost. The display's own driver, asked again on its own,
+// is used after all if it starts now; otherwise its reason is `*reason`.
+bool StartDisplayDriverAlone(std::string* reason) {
+    const char* driver = IsSet("DISPLAY") ? "x11" : "wayland";
+    SDL_VideoQuit();
+    if (SDL_VideoInit(driver) == 0) return true;
+    *reason = SDL_GetError();
+    return false;
+}
+
 // Why no display could be opened, in the user's terms.
-void ReportNoDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+void ReportNoDisplay(const std::string& reason) {
+    if (!HasDisplay()) {
         std::fprintf(stderr, "plix: cannot open a display: no X11 or Wayland display is available "
                              "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return;
     }
-    std::fprintf(stderr, "plix: cannot open a display: %s%s%s%s%s refused the connection or does not answer "
-                         "(the display's own reason, if any, is above)\n",
-                 x11 != nullptr && *x11 != '\0' ? "the X display " : "", x11 != nullptr ? x11 : "",
-                 x11 != nullptr && *x11 != '\0' && wayland != nullptr && *wayland != '\0' ? " and " : "",
-                 wayland != nullptr && *wayland != '\0' ? "the Wayland display " : "",
-                 wayland != nullptr ? wayland : "");
+    std::string displays;
+    if (IsSet("DISPLAY")) displays = std::string("the X display ") + std::getenv("DISPLAY");
+    if (IsSet("WAYLAND_DISPLAY")) {
+        displays += (displays.empty() ? "" : " and ") + std::string("the Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+    }
+    std::fprintf(stderr, "plix: cannot open a display: %s refused the connection or does not answer (%s)\n",
+                 displays.c_str(), reason.empty() ? "no reason given" : reason.c_str());
 }
 
 class OnTheDisplay final : public VideoBackend {
@@ -56,8 +75,12 @@ public:
         // unless the user asked for that driver, that is no display at all.
         const char* requested = std::getenv("SDL_VIDEODRIVER");
         if (IsHeadlessDriver(driver) && (requested == nullptr || std::strcmp(requested, driver) != 0)) {
-            ReportNoDisplay();
-            return false;
+            std::string reason;
+            if (!HasDisplay() || !StartDisplayDriverAlone(&reason)) {
+                ReportNoDisplay(reason);
+                return false;
+            }
+            driver = SDL_GetCurrentVideoDriver();
         }
         if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
             previousIoErrorHandler = XSetIOErrorHandler(OnDisplayConnectionLost);
