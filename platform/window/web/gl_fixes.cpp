@@ -1,0 +1,42 @@
+// Three GL calls that emscripten's fixed-function emulation over WebGL
+// answers differently from a desktop OpenGL 1.1, defined here so that they
+// take the place of the emulation's own at link time. Everything else is
+// the emulation's.
+#include <GL/gl.h>
+
+extern "C" {
+
+// The emulation's own versions, under the names it also exports them by.
+void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels);
+void emscripten_glHint(GLenum target, GLenum mode);
+
+// OpenGL 1.1 takes the number of colour components (1-4) as the internal
+// format; WebGL takes only a format name, and answers INVALID_VALUE to a
+// count (the texture stays black). A count becomes the format it stands for.
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+    switch (internalFormat) {
+        case 1: internalFormat = GL_LUMINANCE; break;
+        case 2: internalFormat = GL_LUMINANCE_ALPHA; break;
+        case 3: internalFormat = GL_RGB; break;
+        case 4: internalFormat = GL_RGBA; break;
+        default: break;
+    }
+    emscripten_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+// WebGL always interpolates with perspective correction and has no such
+// hint (INVALID_ENUM): the hint is accepted and has nothing left to ask for.
+void glHint(GLenum target, GLenum mode) {
+    if (target == GL_PERSPECTIVE_CORRECTION_HINT) return;
+    emscripten_glHint(target, mode);
+}
+
+// The emulation appends a normal to the vertex being built and, arriving
+// between glBegin and glEnd after the first vertex, shifts the layout of the
+// rest of the batch (garbled quads). Normals only matter to lighting, which
+// this window system's programs never enable: the normal is dropped.
+void glNormal3f(GLfloat, GLfloat, GLfloat) {}
+
+}  // extern "C"
