@@ -1,8 +1,10 @@
-// Three GL calls that emscripten's fixed-function emulation over WebGL
-// answers differently from a desktop OpenGL 1.1, defined here so that they
-// take the place of the emulation's own at link time. Everything else is
-// the emulation's.
+// GL calls that emscripten's fixed-function emulation over WebGL answers
+// differently from a desktop OpenGL 1.1, defined here so that they take the
+// place of the emulation's own at link time. Everything else is the
+// emulation's.
 #include <GL/gl.h>
+#include <GL/glu.h>
+#include <emscripten/html5.h>
 
 extern "C" {
 
@@ -10,6 +12,43 @@ extern "C" {
 void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const void* pixels);
 void emscripten_glHint(GLenum target, GLenum mode);
+void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+void emscripten_glMatrixMode(GLenum mode);
+void emscripten_glLoadIdentity();
+void emscripten_gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+
+}  // extern "C"
+
+namespace {
+
+bool NoCurrentContext() { return emscripten_webgl_get_current_context() == 0; }
+
+}  // namespace
+
+extern "C" {
+
+// A window procedure sets the projection on WM_SIZE, which creation sends
+// before any GL context exists. Desktop GL ignores calls made with no
+// current context; the emulation would fail on them.
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (NoCurrentContext()) return;
+    emscripten_glViewport(x, y, width, height);
+}
+
+void glMatrixMode(GLenum mode) {
+    if (NoCurrentContext()) return;
+    emscripten_glMatrixMode(mode);
+}
+
+void glLoadIdentity() {
+    if (NoCurrentContext()) return;
+    emscripten_glLoadIdentity();
+}
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    if (NoCurrentContext()) return;
+    emscripten_gluPerspective(fovy, aspect, zNear, zFar);
+}
 
 // OpenGL 1.1 takes the number of colour components (1-4) as the internal
 // format; WebGL takes only a format name, and answers INVALID_VALUE to a
@@ -38,5 +77,14 @@ void glHint(GLenum target, GLenum mode) {
 // rest of the batch (garbled quads). Normals only matter to lighting, which
 // this window system's programs never enable: the normal is dropped.
 void glNormal3f(GLfloat, GLfloat, GLfloat) {}
+
+}  // extern "C"
+
+extern "C" {
+
+// WebGL interpolates colours across a primitive always, which is GL_SMOOTH,
+// the default; the emulation has no flat shading and logs a reminder on
+// every call. Nothing is left to set.
+void glShadeModel(GLenum) {}
 
 }  // extern "C"
