@@ -28,7 +28,8 @@ target_link_libraries(plix_platform_window PRIVATE plix_platform_config plix_pla
 # GL emulation (with gluPerspective), and ASYNCIFY so that SwapBuffers can
 # wait for the browser's next frame and MessageBoxA for the page's answer.
 # Neither is ever reached through a function pointer, so indirect calls
-# need no instrumentation.
+# need no instrumentation. exit_after_main.js makes main()'s late return
+# end the program.
 target_link_options(plix_platform_window INTERFACE
   -sLEGACY_GL_EMULATION=1
   -sASYNCIFY=1
@@ -36,7 +37,10 @@ target_link_options(plix_platform_window INTERFACE
   -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  --post-js ${CMAKE_CURRENT_SOURCE_DIR}/window/web/exit_after_main.js)
+set_property(TARGET plix_platform_window APPEND PROPERTY INTERFACE_LINK_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/window/web/exit_after_main.js)
 
 # auxDIBImageLoadA with a decoder of its own (SDL2's BMP reader is not there).
 add_library(plix_platform_bitmap STATIC

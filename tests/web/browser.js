@@ -111,13 +111,25 @@ class Browser {
   }
 
   async close() {
-    if (this.connection) this.connection.close();
-    if (this.child.exitCode === null) {
-      this.child.kill('SIGTERM');
-      await Promise.race([new Promise(resolve => this.child.on('exit', resolve)), sleep(5000)]);
-      if (this.child.exitCode === null) this.child.kill('SIGKILL');
+    const exited = new Promise(resolve => {
+      if (this.child.exitCode !== null || this.child.signalCode !== null) resolve();
+      else this.child.on('exit', resolve);
+    });
+    if (this.connection) {
+      await this.connection.send('Browser.close', {}, undefined, 5000).catch(() => {});
+      this.connection.close();
     }
-    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    await Promise.race([exited, sleep(10000)]);
+    if (this.child.exitCode === null && this.child.signalCode === null) {
+      this.child.kill('SIGKILL');
+      await Promise.race([exited, sleep(5000)]);
+    }
+    // Its helper processes may still be letting go of the profile.
+    try {
+      fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 250});
+    } catch (failure) {
+      console.log(`# could not remove the browser profile ${this.profile}: ${failure.message}`);
+    }
   }
 }
 

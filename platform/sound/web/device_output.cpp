@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kDeviceBufferFrames = 2048;  // frames per script processor buffer, a power of two
+constexpr int kDeviceBufferFrames = 4096;  // frames per script processor buffer (a power of two), ~93 ms
 
 // What the Web Audio output keeps besides soundState's device fields.
 struct WebAudioState {

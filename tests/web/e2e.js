@@ -1,0 +1,263 @@
+// End-to-end test of the web page in real headless Chromium: the question
+// as a page dialog answered with a trusted click, the picture against the
+// native capture's, the song clock against Web Audio's, Escape, and a page
+// whose data lacks a bitmap.
+//
+// Usage: node e2e.js --page DIR --capture PLIX_CAPTURE --source DIR [--chromium PATH]
+//   DIR of --page: the built page (build-web/page); --source: the folder holding Data/.
+'use strict';
+
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
+const {readPng, fromReadPixels, psnr, litShare} = require('./images.js');
+
+const kWidth = 640, kHeight = 480;      // px, the canvas
+const kPlatePsnrDb = 25;                // plates depend on song time alone
+const kClockToleranceMs = 50;           // song time against the heard audio time
+// The script processor's first buffers are timed less evenly: the clock is
+// held to the audio from this song time on, ms.
+const kClockSettledMs = 2000;
+const kWholeRunMs = 240000;             // the test fails rather than hang past this
+
+// Frames read back from the page, by name, with the song time window each
+// is taken in: two plate effects, the star field and the particle cloud.
+const kGrabs = [
+  {name: 'star field', from: 5000, to: 9000},
+  {name: 'spin-out pair', from: 17000, to: 23000},
+  {name: 'fly-in pair', from: 27000, to: 33000},
+  {name: 'particle cloud', from: 38000, to: 39800},
+];
+const kLastGrabMs = 39800;
+
+function parseArguments(argv) {
+  const options = {chromium: '/usr/bin/chromium'};
+  for (let i = 0; i < argv.length; i += 2) {
+    const name = argv[i].replace(/^--/, '');
+    if (!['page', 'capture', 'source', 'chromium'].includes(name) || argv[i + 1] === undefined) {
+      throw new Error(`unknown or incomplete option ${argv[i]}`);
+    }
+    options[name] = path.resolve(argv[i + 1]);
+  }
+  for (const needed of ['page', 'capture', 'source']) {
+    if (!options[needed]) throw new Error(`--${needed} is missing`);
+  }
+  return options;
+}
+
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) ++passed; else ++failed;
+  console.log(`${ok ? 'ok' : 'FAIL'} - ${what}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+// Installed before the click: notes the click, and at every frame about to
+// be shown the song time, Web Audio's heard time and the wall time; reads
+// back the canvas once in each grab window.
+const kInstrumentPage = `(() => {
+  const test = window.plixTest = {clickAt: 0, frames: [], grabs: {}};
+  const grabs = ${JSON.stringify(kGrabs)};
+  window.addEventListener('mousedown', () => { if (!test.clickAt) test.clickAt = performance.now(); }, true);
+  Module.plixBeforePresent = () => {
+    const clock = Module.plixSongClock;
+    const audio = Module.plixAudio;
+    const heard = audio ? (audio.context.currentTime - (audio.context.outputLatency || 0)) * 1000 : null;
+    test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard]);
+    for (const grab of grabs) {
+      if (test.grabs[grab.name] || clock.songMs < grab.from || clock.songMs >= grab.to) continue;
+      const gl = Module.ctx;
+      const pixels = new Uint8Array(${kWidth} * ${kHeight} * 4);
+      gl.readPixels(0, 0, ${kWidth}, ${kHeight}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      test.grabs[grab.name] = {songMs: clock.songMs, pixels};  // encoded later, not to hold up the frame
+    }
+  };
+  return true;
+})()`;
+
+// A frame rate N/D (D <= 1001, the capture's limit) at which the capture
+// draws a frame at exactly song time `ms`, with few frames before it.
+function rateHitting(ms) {
+  for (let k = Math.max(1, Math.ceil(ms / 1000)); k <= 5000; ++k) {
+    for (let d = 1; d <= 1001; ++d) {
+      const n = Math.floor(k * 1000 * d / ms);
+      if (n < d || n > 1000 * d) continue;
+      if (Math.floor(k * 1000 * d / n) === ms) return `${n}/${d}`;
+    }
+  }
+  throw new Error(`no capture frame rate draws a frame at ${ms} ms`);
+}
+
+// The native program's frame at song time `ms` drawn at `fps`.
+function nativeFrame(options, work, ms, fps) {
+  const out = fs.mkdtempSync(path.join(work, 'capture-'));
+  const run = childProcess.spawnSync(options.capture,
+      ['--fps', fps, '--from', String(ms), '--to', String(ms), '--no-audio', '--force', '--data', options.source, out],
+      {encoding: 'utf8', timeout: 120000});
+  if (run.status !== 0) throw new Error(`plix-capture failed (${run.status}): ${run.stderr}`);
+  const frames = fs.readdirSync(out).filter(name => /^frame-\d+\.png$/.test(name));
+  if (frames.length !== 1) throw new Error(`plix-capture wrote ${frames.length} frames for ${ms} ms`);
+  return readPng(path.join(out, frames[0]));
+}
+
+function dialogState(page) {
+  return page.evaluate(`(() => {
+    const dialog = document.getElementById('dialog');
+    return {shown: !dialog.hidden,
+            caption: document.getElementById('dialog-caption').textContent,
+            text: document.getElementById('dialog-text').textContent,
+            buttons: [...document.querySelectorAll('#dialog-buttons button')].map(b => b.textContent)};
+  })()`);
+}
+
+async function testThePage(browser, options, work) {
+  const server = await serveFolder(options.page);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    const question = await dialogState(page);
+    check(question.caption === 'Start FullScreen' && question.text === 'Would You Like To Run In FullScreen Mode?' &&
+          question.buttons.join() === 'Yes,No',
+          'the full-screen question is a page dialog with its caption, text and buttons', JSON.stringify(question));
+    check(page.console.includes('Start FullScreen: Would You Like To Run In FullScreen Mode?'),
+          'the question is written to the console');
+    check(await page.evaluate(`!Module.plixAudio`), 'no sound before the click');
+
+    await page.evaluate(kInstrumentPage);
+    await page.click('#dialog-buttons button:nth-child(2)');  // No
+    await page.waitFor(`document.getElementById('dialog').hidden && plixTest.frames.length > 0`, 10000,
+                       'the first frame after the click');
+    check(await page.evaluate(`!!Module.plixAudio && Module.plixAudio.context.state === 'running'`),
+          'the click started Web Audio');
+    check(await page.evaluate(`!document.fullscreenElement`), 'No keeps the page windowed');
+
+    await page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastGrabMs}`, kLastGrabMs + 30000,
+                       'the song to pass the last frame to compare');
+    const run = await page.evaluate(`({clickAt: plixTest.clickAt, frames: plixTest.frames,
+                                       state: Module.plixAudio.context.state})`);
+    run.grabs = {};
+    for (const grab of kGrabs) {
+      run.grabs[grab.name] = await page.evaluate(`(() => {
+        const grab = plixTest.grabs[${JSON.stringify(grab.name)}];
+        if (!grab) return null;
+        let text = '';
+        for (let i = 0; i < grab.pixels.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, grab.pixels.subarray(i, i + 0x8000));
+        }
+        return {songMs: grab.songMs, pixels: btoa(text)};
+      })()`);
+    }
+
+    // The song clock: never back, with the audio heard.
+    const frames = run.frames;
+    if (process.env.PLIX_E2E_FRAMES) fs.writeFileSync(process.env.PLIX_E2E_FRAMES, JSON.stringify(frames));
+    let steppedBack = 0, worstLagMs = 0, worstIndependentMs = 0;
+    const settled = frames.filter(f => f[1] >= kClockSettledMs);
+    // The heard audio time at which the song started, from the test's own readings.
+    const starts = settled.map(f => f[3] - f[1]).sort((a, b) => a - b);
+    const songStartMs = starts[Math.floor(starts.length / 2)];
+    for (let i = 1; i < frames.length; ++i) if (frames[i][1] < frames[i - 1][1]) ++steppedBack;
+    for (const f of settled) {
+      worstLagMs = Math.max(worstLagMs, Math.abs(f[1] - f[2]));
+      worstIndependentMs = Math.max(worstIndependentMs, Math.abs(f[1] - (f[3] - songStartMs)));
+    }
+    check(steppedBack === 0, 'the song time never steps back', `${frames.length} frames`);
+    check(settled.length > 100 && worstLagMs <= kClockToleranceMs,
+          `the song time stays within ${kClockToleranceMs} ms of the audio heard`, `worst ${worstLagMs.toFixed(1)} ms`);
+    check(settled.length > 100 && worstIndependentMs <= kClockToleranceMs,
+          `the song time advances with the audio context's time less its latency`,
+          `worst ${worstIndependentMs.toFixed(1)} ms`);
+    check(run.state === 'running', 'Web Audio still runs at the end');
+
+    // Pictures: plates against the capture's frame at the same song time;
+    // stars and particles against the capture at the page's own frame rate.
+    for (const grab of kGrabs) {
+      const taken = run.grabs[grab.name];
+      if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
+      const picture = fromReadPixels(taken.pixels, kWidth, kHeight);
+      if (grab.name.endsWith('pair')) {
+        const native = nativeFrame(options, work, taken.songMs, rateHitting(taken.songMs));
+        const db = psnr(native, picture);
+        check(db >= kPlatePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
+              `PSNR ${db.toFixed(1)} dB`);
+      } else {
+        const drawn = frames.filter(f => f[1] > grab.from - 3000 && f[1] <= taken.songMs);
+        const fps = Math.max(1, Math.min(1000, Math.round(drawn.length * 1000 / (taken.songMs - drawn[0][1] + 1))));
+        const native = nativeFrame(options, work, Math.floor(Math.floor(taken.songMs * fps / 1000) * 1000 / fps), String(fps));
+        const pageShare = litShare(picture), nativeShare = litShare(native);
+        check(pageShare > 0.5 * nativeShare && pageShare < 2 * nativeShare && nativeShare > 0.002,
+              `the ${grab.name} is drawn`,
+              `lit ${(100 * pageShare).toFixed(2)} % of the canvas, natively ${(100 * nativeShare).toFixed(2)} % at ${fps} fps`);
+      }
+    }
+
+    // Escape ends the demo; the page says so and offers another run.
+    await page.pressKey('Escape', 'Escape', 27);
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended').innerText`, 10000, 'the end of the demo');
+    check(/The demo has ended\./.test(ended) && /Play again/.test(ended), 'Escape ends the demo and the page says so',
+          JSON.stringify(ended));
+    check(await page.evaluate(`!Module.plixAudio`), 'the sound stops with the demo');
+
+    const span = frames[frames.length - 1][0] - frames[0][0];
+    console.log(`# frames per second in headless Chromium: ${(1000 * (frames.length - 1) / span).toFixed(1)}`);
+    console.log(`# first frame after the click: ${(frames[0][0] - run.clickAt).toFixed(0)} ms`);
+  } finally {
+    await server.close();
+  }
+}
+
+async function testMissingBitmap(browser, options, work) {
+  // The same page over a data folder without "Data/g7.bmp".
+  const data = path.join(work, 'data-without-g7');
+  fs.cpSync(path.join(options.source, 'Data'), data, {recursive: true});
+  fs.rmSync(path.join(data, 'g7.bmp'));
+  const pageDir = path.join(work, 'page-without-g7');
+  fs.mkdirSync(pageDir);
+  for (const name of ['index.html', 'plix.js', 'plix.wasm']) fs.copyFileSync(path.join(options.page, name), path.join(pageDir, name));
+  const pack = childProcess.spawnSync(path.join(__dirname, '..', '..', 'scripts', 'web', 'package-data'), [data, pageDir],
+                                      {encoding: 'utf8', timeout: 60000});
+  if (pack.status !== 0) throw new Error(`package-data failed: ${pack.stderr}`);
+
+  const server = await serveFolder(pageDir);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    await page.click('#dialog-buttons button:nth-child(2)');
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended').innerText`, 20000, 'the end of the demo');
+    const line = 'cannot load bitmap "Data/g7.bmp": No such file or directory';
+    check(ended.includes(line) && ended.includes('exit code 1'), 'a missing bitmap ends the demo and the page says so',
+          JSON.stringify(ended));
+    check(page.console.includes(line), 'the missing bitmap is named on the console');
+    check(await page.evaluate(`!Module.plixAudio`), 'no sound starts without the bitmaps');
+  } finally {
+    await server.close();
+  }
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-e2e-'));
+  const browser = await Browser.launch(options.chromium);
+  const started = Date.now();
+  try {
+    await withTimeout(testThePage(browser, options, work), kWholeRunMs, 'the page test');
+    await withTimeout(testMissingBitmap(browser, options, work), 60000, 'the missing-bitmap test');
+  } finally {
+    await browser.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+  console.log(`# e2e took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+main().catch(failure => {
+  ++failed;
+  console.log(`FAIL - ${failure.stack || failure}`);
+}).finally(() => {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
+});
