@@ -1,10 +1,11 @@
 // End-to-end test of the web page in real headless Chromium: the question
 // as a page dialog answered with a trusted click, the picture against the
-// native capture's, the song clock against Web Audio's, Escape, and a page
-// whose data lacks a bitmap.
+// native capture's, the song clock against Web Audio's, Escape; pages whose
+// data lack a bitmap or the song; the single file opened from disk.
 //
-// Usage: node e2e.js --page DIR --capture PLIX_CAPTURE --source DIR [--chromium PATH]
-//   DIR of --page: the built page (build-web/page); --source: the folder holding Data/.
+// Usage: node e2e.js --page DIR --single FILE --capture PLIX_CAPTURE --source DIR [--chromium PATH]
+//   --page: the built page (build-web/page); --single: the single file
+//   (build-web/plix.html); --source: the folder holding Data/.
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -37,12 +38,12 @@ function parseArguments(argv) {
   const options = {chromium: '/usr/bin/chromium'};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
-    if (!['page', 'capture', 'source', 'chromium'].includes(name) || argv[i + 1] === undefined) {
+    if (!['page', 'single', 'capture', 'source', 'chromium'].includes(name) || argv[i + 1] === undefined) {
       throw new Error(`unknown or incomplete option ${argv[i]}`);
     }
     options[name] = path.resolve(argv[i + 1]);
   }
-  for (const needed of ['page', 'capture', 'source']) {
+  for (const needed of ['page', 'single', 'capture', 'source']) {
     if (!options[needed]) throw new Error(`--${needed} is missing`);
   }
   return options;
@@ -210,19 +211,24 @@ async function testThePage(browser, options, work) {
   }
 }
 
-async function testMissingBitmap(browser, options, work) {
-  // The same page over a data folder without "Data/g7.bmp".
-  const data = path.join(work, 'data-without-g7');
+// A copy of the page whose data folder lacks `missing` (a name in Data/).
+function pageWithout(options, work, missing) {
+  const data = path.join(work, `data-without-${missing}`);
   fs.cpSync(path.join(options.source, 'Data'), data, {recursive: true});
-  fs.rmSync(path.join(data, 'g7.bmp'));
-  const pageDir = path.join(work, 'page-without-g7');
+  fs.rmSync(path.join(data, missing));
+  const pageDir = path.join(work, `page-without-${missing}`);
   fs.mkdirSync(pageDir);
-  for (const name of ['index.html', 'plix.js', 'plix.wasm']) fs.copyFileSync(path.join(options.page, name), path.join(pageDir, name));
-  const pack = childProcess.spawnSync(path.join(__dirname, '..', '..', 'scripts', 'web', 'package-data'), [data, pageDir],
-                                      {encoding: 'utf8', timeout: 60000});
+  for (const name of ['index.html', 'plix.js', 'plix.wasm']) {
+    fs.copyFileSync(path.join(options.page, name), path.join(pageDir, name));
+  }
+  const pack = childProcess.spawnSync(path.join(__dirname, '..', '..', 'scripts', 'web', 'package-data'),
+                                      [data, pageDir], {encoding: 'utf8', timeout: 60000});
   if (pack.status !== 0) throw new Error(`package-data failed: ${pack.stderr}`);
+  return pageDir;
+}
 
-  const server = await serveFolder(pageDir);
+async function testMissingBitmap(browser, options, work) {
+  const server = await serveFolder(pageWithout(options, work, 'g7.bmp'));
   try {
     const page = await browser.page(server.url);
     await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
@@ -239,6 +245,37 @@ async function testMissingBitmap(browser, options, work) {
   }
 }
 
+async function testMissingSong(browser, options, work) {
+  const server = await serveFolder(pageWithout(options, work, 'm1.xm'));
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    await page.click('#dialog-buttons button:nth-child(2)');
+    await page.waitFor(`!document.getElementById('dialog').hidden &&
+                        document.getElementById('dialog-caption').textContent === 'Error!'`, 20000, 'the song error');
+    const error = await dialogState(page);
+    check(error.text === 'File not found' && error.buttons.join() === 'OK',
+          'a missing song is told in a page dialog as natively', JSON.stringify(error));
+    check(page.console.includes('Error!: File not found'), 'the song error is written to the console');
+    await page.pressKey('Enter', 'Enter', 13);  // the default button
+    await page.waitFor(`document.getElementById('dialog').hidden && (Module.plixSongClock || {}).songMs > 1500`,
+                       10000, 'the demo to run on without sound');
+    check(await page.evaluate(`!Module.plixAudio`), 'without the song the demo runs silent, on real time');
+  } finally {
+    await server.close();
+  }
+}
+
+// The single file, opened straight from disk.
+async function testSingleFile(browser, options) {
+  const page = await browser.page(`file://${options.single}`);
+  await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+  await page.click('#dialog-buttons button:nth-child(2)');
+  await page.waitFor(`(Module.plixSongClock || {}).songMs > 1500`, 15000, 'the song to play');
+  check(await page.evaluate(`!!Module.plixAudio && Module.plixAudio.context.state === 'running'`),
+        'the single file plays from disk');
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-e2e-'));
@@ -247,6 +284,8 @@ async function main() {
   try {
     await withTimeout(testThePage(browser, options, work), kWholeRunMs, 'the page test');
     await withTimeout(testMissingBitmap(browser, options, work), 60000, 'the missing-bitmap test');
+    await withTimeout(testMissingSong(browser, options, work), 60000, 'the missing-song test');
+    await withTimeout(testSingleFile(browser, options), 90000, 'the single-file test');
   } finally {
     await browser.close();
     fs.rmSync(work, {recursive: true, force: true});
