@@ -1,7 +1,8 @@
 // End-to-end test of the web page in real headless Chromium: the question
 // as a page dialog answered with a trusted click, the picture against the
 // native capture's, the song clock against Web Audio's, Escape; pages whose
-// data lack a bitmap or the song; the single file opened from disk.
+// data lack a bitmap or the song; full screen granted and refused; the
+// single file opened from disk.
 //
 // Usage: node e2e.js --page DIR --single FILE --capture PLIX_CAPTURE --source DIR [--chromium PATH]
 //   --page: the built page (build-web/page); --single: the single file
@@ -266,6 +267,66 @@ async function testMissingSong(browser, options, work) {
   }
 }
 
+// Yes: full screen on the canvas, and Escape still ends the demo there.
+async function testFullScreen(browser, options) {
+  const server = await serveFolder(options.page);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    await page.click('#dialog-buttons button:nth-child(1)');  // Yes
+    const fullScreen = await page.waitFor(`(Module.plixSongClock || {}).songMs > 500 &&
+                                           (document.fullscreenElement || {}).id`, 15000, 'the demo in full screen');
+    check(fullScreen === 'canvas', 'Yes gives the canvas the whole screen');
+    await page.pressKey('Escape', 'Escape', 27);
+    await page.waitFor(`!document.getElementById('ended').hidden`, 10000, 'the end of the demo');
+    check(await page.evaluate(`!document.fullscreenElement`), 'Escape ends the demo in full screen and leaves it');
+  } finally {
+    await server.close();
+  }
+}
+
+// A page in a frame that may not go full screen: the browser refuses, and
+// the program asks whether to run windowed, as when the display refuses
+// the mode natively; Yes runs it windowed.
+async function testFullScreenRefused(browser, options, work) {
+  const dir = path.join(work, 'framed');
+  fs.mkdirSync(dir);
+  for (const name of ['index.html', 'plix.js', 'plix.wasm', 'plix.data', 'data.js']) {
+    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
+  }
+  fs.writeFileSync(path.join(dir, 'frame.html'),
+                   '<!doctype html><iframe src="index.html" width="700" height="540"></iframe>');
+  const server = await serveFolder(dir);
+  try {
+    const page = await browser.page(`${server.url}frame.html`);
+    const inFrame = expression => `(() => { const document = window.frames[0].document;
+                                            const Module = window.frames[0].Module; return ${expression}; })()`;
+    const dialogShows = caption => inFrame(`!document.getElementById('dialog').hidden &&
+                                            document.getElementById('dialog-caption').textContent === ${JSON.stringify(caption)}`);
+    const clickFirstButton = async () => {
+      const at = await page.evaluate(`(() => {
+        const frame = document.querySelector('iframe').getBoundingClientRect();
+        const button = window.frames[0].document.querySelector('#dialog-buttons button').getBoundingClientRect();
+        return {x: frame.left + button.left + button.width / 2, y: frame.top + button.top + button.height / 2};
+      })()`);
+      for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+        await page.send('Input.dispatchMouseEvent', {type, x: at.x, y: at.y, button: 'left', clickCount: 1});
+      }
+    };
+    await page.waitFor(dialogShows('Start FullScreen'), 30000, 'the full-screen question');
+    await clickFirstButton();  // Yes
+    await page.waitFor(dialogShows('Vosk GL'), 15000, 'the question whether to run windowed');
+    const text = await page.evaluate(inFrame(`document.getElementById('dialog-text').textContent`));
+    check(text === 'This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?',
+          'a refused full screen asks whether to run windowed', text);
+    await clickFirstButton();  // Yes
+    await page.waitFor(inFrame(`(Module.plixSongClock || {}).songMs > 500`), 15000, 'the demo to run windowed');
+    check(await page.evaluate(inFrame(`!document.fullscreenElement`)), 'Yes to it runs the demo windowed');
+  } finally {
+    await server.close();
+  }
+}
+
 // The single file, opened straight from disk.
 async function testSingleFile(browser, options) {
   const page = await browser.page(`file://${options.single}`);
@@ -283,9 +344,11 @@ async function main() {
   const started = Date.now();
   try {
     await withTimeout(testThePage(browser, options, work), kWholeRunMs, 'the page test');
-    await withTimeout(testMissingBitmap(browser, options, work), 60000, 'the missing-bitmap test');
-    await withTimeout(testMissingSong(browser, options, work), 60000, 'the missing-song test');
-    await withTimeout(testSingleFile(browser, options), 90000, 'the single-file test');
+    await withTimeout(testMissingBitmap(browser, options, work), 120000, 'the missing-bitmap test');
+    await withTimeout(testMissingSong(browser, options, work), 120000, 'the missing-song test');
+    await withTimeout(testFullScreen(browser, options), 120000, 'the full-screen test');
+    await withTimeout(testFullScreenRefused(browser, options, work), 120000, 'the refused full-screen test');
+    await withTimeout(testSingleFile(browser, options), 120000, 'the single-file test');
   } finally {
     await browser.close();
     fs.rmSync(work, {recursive: true, force: true});

@@ -2,6 +2,11 @@
 // script processor that asks the library for each buffer of the playing
 // song, 16-bit stereo. The song clock follows the audio context's own clock
 // less its output latency (what the listener hears now), smoothed.
+//
+// The script processor runs on the page's main thread, between frames: its
+// buffers are long so that a slow frame does not starve it. That delays
+// the start of the song, not the clock's accuracy: the clock follows the
+// context time each buffer is played at.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -11,7 +16,7 @@
 
 namespace {
 
-constexpr int kDeviceBufferFrames = 4096;  // frames per script processor buffer (a power of two), ~93 ms
+constexpr int kDeviceBufferFrames = 8192;  // frames per script processor buffer (a power of two), ~186 ms
 
 // What the Web Audio output keeps besides soundState's device fields.
 struct WebAudioState {

@@ -72,10 +72,12 @@ void glHint(GLenum target, GLenum mode) {
     emscripten_glHint(target, mode);
 }
 
-// The emulation appends a normal to the vertex being built and, arriving
-// between glBegin and glEnd after the first vertex, shifts the layout of the
-// rest of the batch (garbled quads). Normals only matter to lighting, which
-// this window system's programs never enable: the normal is dropped.
+// The emulation writes each attribute call between glBegin and glEnd into
+// one interleaved vertex stream and takes every vertex to repeat the same
+// calls. A normal given once for a whole batch (GL keeps it current for
+// the vertices after it) then shifts every vertex after the first: garbled
+// quads. Normals only matter to lighting, which this backend does not do
+// (the emulation's fixed-function lighting is never set up): dropped.
 void glNormal3f(GLfloat, GLfloat, GLfloat) {}
 
 }  // extern "C"

@@ -40,20 +40,27 @@ EM_JS(void, ShowCanvasCursor, (int shown), {
 });
 
 // Asks the browser for full screen on the canvas and waits for its answer:
-// 1 granted, 0 refused (no user gesture, not allowed, not supported).
+// 1 granted, 0 refused (no user gesture, not allowed, not supported). In
+// full screen a browser keeps Escape for leaving it; where it lets a page
+// have the key (Keyboard Lock), Escape reaches the program as on the
+// desktop, and holding it leaves full screen.
 EM_ASYNC_JS(int, RequestCanvasFullScreen, (), {
     const canvas = Module['canvas'];
     if (!canvas || !canvas.requestFullscreen) return 0;
     try {
         await canvas.requestFullscreen({navigationUI: 'hide'});
-        return 1;
     } catch (refusal) {
         err('plix: the browser refused full screen: ' + refusal.message);
         return 0;
     }
+    if (navigator.keyboard && navigator.keyboard.lock) {
+        navigator.keyboard.lock(['Escape']).catch(() => {});
+    }
+    return 1;
 });
 
 EM_JS(void, LeaveFullScreen, (), {
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (document.fullscreenElement && document.exitFullscreen) {
         document.exitFullscreen().catch(() => {});
     }
