@@ -58,17 +58,19 @@ function check(ok, what, detail = '') {
 }
 
 // Installed before the click: notes the click, and at every frame about to
-// be shown the song time, Web Audio's heard time and the wall time; reads
-// back the canvas once in each grab window.
+// be shown the wall time, the song time, the position the sound library
+// says is heard, the audio context's time less its output latency, and the
+// song's start in context time; reads back the canvas once in each grab
+// window.
 const kInstrumentPage = `(() => {
   const test = window.plixTest = {clickAt: 0, frames: [], grabs: {}};
   const grabs = ${JSON.stringify(kGrabs)};
   window.addEventListener('mousedown', () => { if (!test.clickAt) test.clickAt = performance.now(); }, true);
   Module.plixBeforePresent = () => {
+    // The context time and latency as read with the song time, ms.
     const clock = Module.plixSongClock;
-    const audio = Module.plixAudio;
-    const heard = audio ? (audio.context.currentTime - (audio.context.outputLatency || 0)) * 1000 : null;
-    test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard]);
+    const heard = (clock.contextTimeS - clock.outputLatencyS) * 1000;
+    test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard, clock.songStartS * 1000]);
     for (const grab of grabs) {
       if (test.grabs[grab.name] || clock.songMs < grab.from || clock.songMs >= grab.to) continue;
       const gl = Module.ctx;
@@ -285,7 +287,8 @@ async function testFullScreen(browser, options) {
   }
 }
 
-// A page in a frame that may not go full screen: the browser refuses, and
+// A page in a frame that may not go full screen (a permissions policy
+// says so, as a site embedding the demo might): the browser refuses, and
 // the program asks whether to run windowed, as when the display refuses
 // the mode natively; Yes runs it windowed.
 async function testFullScreenRefused(browser, options, work) {
@@ -295,7 +298,7 @@ async function testFullScreenRefused(browser, options, work) {
     fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
   }
   fs.writeFileSync(path.join(dir, 'frame.html'),
-                   '<!doctype html><iframe src="index.html" width="700" height="540"></iframe>');
+                   `<!doctype html><iframe src="index.html" width="700" height="540" allow="fullscreen 'none'"></iframe>`);
   const server = await serveFolder(dir);
   try {
     const page = await browser.page(`${server.url}frame.html`);

@@ -9,6 +9,7 @@
 // context time each buffer is played at.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +19,21 @@ namespace {
 
 constexpr int kDeviceBufferFrames = 8192;  // frames per script processor buffer (a power of two), ~186 ms
 
+// Buffers whose start times decide when the song started: the browser's
+// time for one buffer now and then comes late by a fraction of a buffer.
+constexpr int kStartWindowBuffers = 5;
+
 // What the Web Audio output keeps besides soundState's device fields.
 struct WebAudioState {
-    // Context time at which the playing song's first frame is heard, s;
-    // known once its first buffer has been handed to the audio context.
+    // Context time at which the playing song's first frame is heard, s: the
+    // median of what the last buffers say (a single late one changes
+    // nothing; frames the browser dropped move it after a few buffers).
+    // Known once the song's first buffer has been handed over.
     double songStartS = 0.0;
     bool songStartKnown = false;
+    double recentStartsS[kStartWindowBuffers] = {};  // what the last buffers said, s, oldest overwritten
+    int recentCount = 0;                             // entries of recentStartsS in use
+    int nextRecent = 0;                              // the entry the next buffer overwrites
     std::vector<std::int16_t> mixed;  // the buffer being handed over, interleaved stereo
 };
 
@@ -81,18 +91,20 @@ EM_JS(void, CloseAudioContext, (), {
     delete Module['plixAudio'];
 });
 
-// The context time the listener hears now, s: the context's time less its
-// output latency.
-EM_JS(double, HeardContextTime, (), {
+// The audio context's time and its output latency now, s.
+EM_JS(void, ReadContextTime, (double* timeS, double* latencyS), {
     const audio = Module['plixAudio'];
-    if (!audio) return 0;
-    return audio.context.currentTime - (audio.context.outputLatency || 0);
+    HEAPF64[timeS >> 3] = audio ? audio.context.currentTime : 0;
+    HEAPF64[latencyS >> 3] = audio ? (audio.context.outputLatency || 0) : 0;
 });
 
-// What the page can read of the song clock: the last song time answered and
-// the song position heard at that moment, ms.
-EM_JS(void, PublishSongClock, (int songMs, double heardMs), {
-    Module['plixSongClock'] = {songMs: songMs, heardMs: heardMs};
+// What the page can read of the song clock at the last reading: the song
+// time answered and the song position heard then (ms); the context time and
+// output latency it was read at, and the context time at which the song's
+// first frame was heard (s; 0 when unknown).
+EM_JS(void, PublishSongClock, (int songMs, double heardMs, double contextTimeS, double latencyS, double songStartS), {
+    Module['plixSongClock'] = {songMs: songMs, heardMs: heardMs, contextTimeS: contextTimeS,
+                               outputLatencyS: latencyS, songStartS: songStartS};
 });
 
 class Device final : public SoundOutput {
@@ -115,17 +127,24 @@ public:
         song->clock.Reset();
         song->clock.SetBufferLength(soundState.deviceLatencyMs);
         webAudio.songStartKnown = false;
+        webAudio.recentCount = 0;
+        webAudio.nextRecent = 0;
     }
 
+    // What the listener hears now is the context's time less its output
+    // latency; the clock follows it.
     int SongTime(FMUSIC_MODULE* song) override {
         const std::int64_t nowNs = WallNs();
+        double contextTimeS = 0.0, latencyS = 0.0;
+        ReadContextTime(&contextTimeS, &latencyS);
         double heardMs = 0.0;
-        if (song == soundState.playing && webAudio.songStartKnown) {
-            heardMs = (HeardContextTime() - webAudio.songStartS) * 1000.0;
+        const bool known = song == soundState.playing && webAudio.songStartKnown;
+        if (known) {
+            heardMs = (contextTimeS - latencyS - webAudio.songStartS) * 1000.0;
             song->clock.Anchor(heardMs, nowNs);
         }
         const int songMs = song->clock.Read(nowNs);
-        PublishSongClock(songMs, heardMs);
+        PublishSongClock(songMs, heardMs, contextTimeS, latencyS, known ? webAudio.songStartS : 0.0);
         return songMs;
     }
 
@@ -135,7 +154,7 @@ public:
         const std::int64_t nowNs = WallNs();
         if (soundState.noSongStartNs == 0) soundState.noSongStartNs = nowNs;
         const int ms = static_cast<int>((nowNs - soundState.noSongStartNs) / 1000000);
-        PublishSongClock(ms, 0.0);
+        PublishSongClock(ms, 0.0, 0.0, 0.0, 0.0);
         return ms;
     }
 };
@@ -149,9 +168,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* PlixWebAudioMix(int frames, double
     std::lock_guard<std::mutex> hold(audioLock);
     FMUSIC_MODULE* playing = soundState.playing;
     if (playing == nullptr || frames <= 0) return nullptr;
-    // Where this buffer starts in the song says when the song started; a
-    // buffer the browser dropped moves that later, as the listener hears it.
-    webAudio.songStartS = playbackTimeS - static_cast<double>(playing->framesMixed) / soundState.mixRate;
+    // Where this buffer starts in the song says when the song started.
+    webAudio.recentStartsS[webAudio.nextRecent] =
+        playbackTimeS - static_cast<double>(playing->framesMixed) / soundState.mixRate;
+    webAudio.nextRecent = (webAudio.nextRecent + 1) % kStartWindowBuffers;
+    webAudio.recentCount = std::min(webAudio.recentCount + 1, kStartWindowBuffers);
+    double sorted[kStartWindowBuffers];
+    std::copy(webAudio.recentStartsS, webAudio.recentStartsS + webAudio.recentCount, sorted);
+    std::sort(sorted, sorted + webAudio.recentCount);
+    webAudio.songStartS = sorted[webAudio.recentCount / 2];
     webAudio.songStartKnown = true;
     webAudio.mixed.resize(static_cast<std::size_t>(frames) * 2);
     SoundMixSong(playing, webAudio.mixed.data(), frames);
