@@ -15,10 +15,11 @@ const os = require('node:os');
 const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
-const {readPng, fromReadPixels, psnr, litShare} = require('./images.js');
+const {readPng, fromReadPixels, psnr} = require('./images.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
-const kPlatePsnrDb = 25;                // plates depend on song time alone
+const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
+const kStepsMatterDb = 6;               // how much better the same steps match than a few steps
 const kClockToleranceMs = 50;           // song time against the heard audio time
 // The script processor's first buffers are timed less evenly: the clock is
 // held to the audio from this song time on, ms.
@@ -27,11 +28,15 @@ const kWholeRunMs = 240000;             // the test fails rather than hang past 
 
 // Frames read back from the page, by name, with the song time window each
 // is taken in: two plate effects, the star field and the particle cloud.
+// For the star field and the particle cloud, which move one step per drawn
+// frame, `stepsAfter` is the song time after which each drawn frame is a step
+// (the effect's schedule row starts at 1 000 ms, exclusive, and 35 000 ms,
+// inclusive).
 const kGrabs = [
-  {name: 'star field', from: 5000, to: 9000},
+  {name: 'star field', from: 5000, to: 9000, stepsAfter: 1000},
   {name: 'spin-out pair', from: 17000, to: 23000},
   {name: 'fly-in pair', from: 27000, to: 33000},
-  {name: 'particle cloud', from: 38000, to: 39800},
+  {name: 'particle cloud', from: 38000, to: 39800, stepsAfter: 34999},
 ];
 const kLastGrabMs = 39800;
 
@@ -82,17 +87,26 @@ const kInstrumentPage = `(() => {
   return true;
 })()`;
 
-// A frame rate N/D (D <= 1001, the capture's limit) at which the capture
-// draws a frame at exactly song time `ms`, with few frames before it.
-function rateHitting(ms) {
-  for (let k = Math.max(1, Math.ceil(ms / 1000)); k <= 5000; ++k) {
+// The capture draws frame k at song time floor(k × 1000 × D / N) for a
+// frame rate N/D (1 to 1000 per second, D up to 1001). Answers a rate at
+// which one frame falls at exactly song time `ms` and, when `stepsAfter` is
+// given, exactly `steps` frames fall after `stepsAfter` up to it (so moving
+// sprites have moved as often as on the page); preferring few frames.
+function rateHitting(ms, stepsAfter = null, steps = 0) {
+  const lastUpTo = (t, n, d) => Math.floor(((t + 1) * n - 1) / (1000 * d));
+  const fromK = stepsAfter === null ? Math.max(1, Math.ceil(ms / 1000)) : steps;
+  for (let k = fromK; k <= fromK + 5000; ++k) {
     for (let d = 1; d <= 1001; ++d) {
-      const n = Math.floor(k * 1000 * d / ms);
-      if (n < d || n > 1000 * d) continue;
-      if (Math.floor(k * 1000 * d / n) === ms) return `${n}/${d}`;
+      // n from k × 1000 × d / (ms + 1), exclusive, to k × 1000 × d / ms.
+      for (let n = Math.floor(k * 1000 * d / (ms + 1)) + 1; n * ms <= k * 1000 * d; ++n) {
+        if (n < d || n > 1000 * d || Math.floor(k * 1000 * d / n) !== ms) continue;
+        if (stepsAfter !== null && k - lastUpTo(stepsAfter, n, d) !== steps) continue;
+        return `${n}/${d}`;
+      }
     }
   }
-  throw new Error(`no capture frame rate draws a frame at ${ms} ms`);
+  throw new Error(`no capture frame rate draws a frame at ${ms} ms` +
+                  (stepsAfter === null ? '' : ` after ${steps} frames past ${stepsAfter} ms`));
 }
 
 // The native program's frame at song time `ms` drawn at `fps`.
@@ -176,25 +190,31 @@ async function testThePage(browser, options, work) {
           `worst ${worstIndependentMs.toFixed(1)} ms`);
     check(run.state === 'running', 'Web Audio still runs at the end');
 
-    // Pictures: plates against the capture's frame at the same song time;
-    // stars and particles against the capture at the page's own frame rate.
+    // Pictures against the capture's frame at the same song time; for the
+    // star field and the particle cloud, after as many drawn frames as on
+    // the page since they began to move.
     for (const grab of kGrabs) {
       const taken = run.grabs[grab.name];
       if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
       const picture = fromReadPixels(taken.pixels, kWidth, kHeight);
-      if (grab.name.endsWith('pair')) {
-        const native = nativeFrame(options, work, taken.songMs, rateHitting(taken.songMs));
-        const db = psnr(native, picture);
-        check(db >= kPlatePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
-              `PSNR ${db.toFixed(1)} dB`);
+      let rate, detail = '';
+      if (grab.stepsAfter === undefined) {
+        rate = rateHitting(taken.songMs);
       } else {
-        const drawn = frames.filter(f => f[1] > grab.from - 3000 && f[1] <= taken.songMs);
-        const fps = Math.max(1, Math.min(1000, Math.round(drawn.length * 1000 / (taken.songMs - drawn[0][1] + 1))));
-        const native = nativeFrame(options, work, Math.floor(Math.floor(taken.songMs * fps / 1000) * 1000 / fps), String(fps));
-        const pageShare = litShare(picture), nativeShare = litShare(native);
-        check(pageShare > 0.5 * nativeShare && pageShare < 2 * nativeShare && nativeShare > 0.002,
-              `the ${grab.name} is drawn`,
-              `lit ${(100 * pageShare).toFixed(2)} % of the canvas, natively ${(100 * nativeShare).toFixed(2)} % at ${fps} fps`);
+        const steps = frames.filter(f => f[1] > grab.stepsAfter && f[1] <= taken.songMs).length;
+        rate = rateHitting(taken.songMs, grab.stepsAfter, steps);
+        detail = `, ${steps} steps`;
+      }
+      const db = psnr(nativeFrame(options, work, taken.songMs, rate), picture);
+      check(db >= kFramePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
+            `PSNR ${db.toFixed(1)} dB${detail}`);
+      if (grab.stepsAfter !== undefined) {
+        // Drawn where the steps put them: the native frame at the same song
+        // time after only a few steps (stars far away, particles elsewhere)
+        // must match clearly worse.
+        const fewSteps = psnr(nativeFrame(options, work, taken.songMs, rateHitting(taken.songMs)), picture);
+        check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
+              `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
       }
     }
 
