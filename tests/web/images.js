@@ -79,13 +79,4 @@ function psnr(a, b) {
   return mse === 0 ? Infinity : 10 * Math.log10(255 * 255 / mse);
 }
 
-// Share of pixels with any channel above `level` (0..1).
-function litShare(picture, level = 48) {
-  let lit = 0;
-  for (let i = 0; i < picture.rgb.length; i += 3) {
-    if (picture.rgb[i] > level || picture.rgb[i + 1] > level || picture.rgb[i + 2] > level) ++lit;
-  }
-  return lit / (picture.width * picture.height);
-}
-
-module.exports = {readPng, fromReadPixels, psnr, litShare};
+module.exports = {readPng, fromReadPixels, psnr};
