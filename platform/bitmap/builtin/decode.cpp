@@ -1,0 +1,118 @@
+// Decoding a bitmap in memory with a reader of this folder's own, for
+// platforms without SDL2's BMP reader (the web browser). It reads the uncompressed
+// variants: 1, 4 and 8 bits with a palette, 16 bits (5-5-5), 24 bits and
+// 32 bits, Windows and OS/2 headers, bottom-up or top-down; 16/32-bit
+// bitfields files go to the bit-mask decoder of the folder above. RLE
+// compression is refused with a reason.
+#include "bitmap/decode.h"
+
+#include <climits>
+#include <cstring>
+
+#include "bitmap/bitfields.h"
+#include "bitmap/header.h"
+#include "bitmap/image.h"
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;  // bytes: "BM", file size, reserved, pixel offset
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+// The palette of a 1/4/8-bit file: OS/2 1.x stores 3-byte entries, the
+// others 4-byte ones; a Windows header may say how many are used.
+bool ReadPalette(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header, Rgb* palette,
+                 std::string* reason) {
+    const std::size_t maxEntries = std::size_t{1} << header.bitCount;
+    std::size_t entries = maxEntries;
+    if (header.infoSize >= 36 && size >= kFileHeaderSize + 36) {
+        const std::uint32_t used = ReadLe32(bytes + kFileHeaderSize + 32);
+        if (used != 0 && used < maxEntries) entries = used;
+    }
+    const std::size_t entryBytes = header.infoSize == 12 ? 3 : 4;
+    const std::size_t start = kFileHeaderSize + header.infoSize;
+    if (start > size || (size - start) / entryBytes < entries) {
+        *reason = "file ends inside the palette";
+        return false;
+    }
+    for (std::size_t i = 0; i < maxEntries; ++i) palette[i] = Rgb{0, 0, 0};
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::uint8_t* entry = bytes + start + i * entryBytes;
+        palette[i] = Rgb{entry[2], entry[1], entry[0]};
+    }
+    return true;
+}
+
+// One pixel of a stored row, as RGB.
+Rgb PixelAt(const std::uint8_t* row, int x, int bitCount, const Rgb* palette) {
+    switch (bitCount) {
+        case 1: return palette[(row[x / 8] >> (7 - x % 8)) & 0x1];
+        case 4: return palette[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+        case 8: return palette[row[x]];
+        case 16: {
+            const std::uint16_t v = ReadLe16(row + 2 * x);  // x-5-5-5
+            auto widen = [](unsigned five) { return static_cast<std::uint8_t>((five << 3) | (five >> 2)); };
+            return Rgb{widen((v >> 10) & 0x1F), widen((v >> 5) & 0x1F), widen(v & 0x1F)};
+        }
+        case 24: return Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+        default: return Rgb{row[4 * x + 2], row[4 * x + 1], row[4 * x]};  // 32: B, G, R, unused
+    }
+}
+
+AUX_RGBImageRec* DecodeUncompressed(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+                                    std::string* reason) {
+    const int bits = header.bitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        *reason = "unsupported bit depth " + std::to_string(bits);
+        return nullptr;
+    }
+    Rgb palette[256];
+    if (bits <= 8 && !ReadPalette(bytes, size, header, palette, reason)) return nullptr;
+
+    // Stored rows are padded to 4 bytes.
+    const std::size_t storedRowBytes = ((static_cast<std::size_t>(header.width) * bits + 31) / 32) * 4;
+    const std::size_t rows = static_cast<std::size_t>(header.height);
+    if (header.pixelOffset > size || (size - header.pixelOffset) / storedRowBytes < rows) {
+        *reason = "file ends inside the pixel rows";
+        return nullptr;
+    }
+    AUX_RGBImageRec* image = NewRgbImage(header.width, header.height, reason);
+    if (image == nullptr) return nullptr;
+    const std::size_t outRowBytes = RgbRowBytes(header.width);
+    for (int y = 0; y < header.height; ++y) {
+        // The image is bottom row first; a top-down file stores the top first.
+        const int storedRow = header.topDown ? header.height - 1 - y : y;
+        const std::uint8_t* in = bytes + header.pixelOffset + static_cast<std::size_t>(storedRow) * storedRowBytes;
+        unsigned char* out = image->data + static_cast<std::size_t>(y) * outRowBytes;
+        for (int x = 0; x < header.width; ++x) {
+            const Rgb pixel = PixelAt(in, x, bits, palette);
+            out[3 * x] = pixel.red;
+            out[3 * x + 1] = pixel.green;
+            out[3 * x + 2] = pixel.blue;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason) {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        *reason = "file too large";
+        return nullptr;
+    }
+    BitmapHeader header;
+    if (!ReadBitmapHeader(bytes, size, &header, reason)) {
+        return nullptr;
+    }
+    if (IsBitfieldsBitmap(header)) {
+        return DecodeBitfieldsBitmap(bytes, size, header, reason);
+    }
+    if (header.compression != kBitmapRgb) {
+        *reason = "compressed bitmaps (compression " + std::to_string(header.compression) + ") are not read here";
+        return nullptr;
+    }
+    return DecodeUncompressed(bytes, size, header, reason);
+}
