@@ -10,12 +10,13 @@
 
 #include <SDL.h>
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "window/backend.h"
+#include "window/message_queue.h"
 #include "window/sdl/video.h"
 
 struct PlatformDeviceContext {
@@ -43,12 +44,7 @@ struct SdlWindowSystem {
     std::map<std::string, WNDCLASSA> classes;  // registered classes, by name
     std::vector<PlatformWindow*> windows;      // every live window, oldest first
     std::vector<PlatformGlContext*> contexts;  // every live GL context
-    std::deque<MSG> queue;                     // posted messages, oldest first
-    // A key pressed and released between two idle passes (PeekMessageA
-    // finding nothing) would never be seen held: its release waits here
-    // and is queued at the next idle pass.
-    bool pressedSinceIdle[256] = {};           // per virtual-key code
-    std::vector<MSG> heldReleases;             // WM_KEYUPs kept back, oldest first
+    MessageQueue queue;                        // posted messages and held key releases
     bool stopSignalDelivered = false;          // a termination signal became WM_CLOSE
     int cursorCounter = 0;                     // >= 0: cursor shown
     bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode
@@ -59,17 +55,11 @@ extern SdlWindowSystem windowSystem;
 
 // ---- Windows (window.cpp) -----------------------------------------------------
 
-bool PlatformIsLive(HWND window);
-
 // Leaves any display mode the program switched to and shows the cursor.
 void PlatformRestoreDisplay();
 
 // ---- Messages (messages.cpp) ----------------------------------------------------
 
-// Runs the window procedure now.
-LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Queues a message for PeekMessageA.
-void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops the queued messages of a window that is going away.
 void PlatformForgetMessages(HWND window);
 

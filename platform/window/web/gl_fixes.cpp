@@ -80,10 +80,6 @@ void glHint(GLenum target, GLenum mode) {
 // (the emulation's fixed-function lighting is never set up): dropped.
 void glNormal3f(GLfloat, GLfloat, GLfloat) {}
 
-}  // extern "C"
-
-extern "C" {
-
 // WebGL interpolates colours across a primitive always, which is GL_SMOOTH,
 // the default; the emulation has no flat shading and logs a reminder on
 // every call. Nothing is left to set.

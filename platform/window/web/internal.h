@@ -10,12 +10,13 @@
 // What runs on the page itself (dialogs, the end of the demo) is in page.html.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "window/backend.h"
+#include "window/message_queue.h"
 
 struct PlatformDeviceContext {
     PlatformWindow* window;
@@ -40,11 +41,7 @@ struct WebWindowSystem {
     std::vector<PlatformWindow*> windows;      // live windows: at most one, the canvas
     std::vector<PlatformGlContext*> contexts;  // live GL contexts: at most one, the canvas's
     PlatformGlContext* current = nullptr;      // the context made current
-    std::deque<MSG> queue;                     // posted messages, oldest first
-    // A key pressed and released between two idle passes would never be
-    // seen held: its release waits here and is queued at the next idle pass.
-    bool pressedSinceIdle[256] = {};           // per virtual-key code
-    std::vector<MSG> heldReleases;             // WM_KEYUPs kept back, oldest first
+    MessageQueue queue;                        // posted messages and held key releases
     int cursorCounter = 0;                     // >= 0: cursor shown over the canvas
     bool fullScreen = false;                   // the canvas was given the whole screen
 };
@@ -52,8 +49,6 @@ struct WebWindowSystem {
 extern WebWindowSystem windowSystem;
 
 // ---- Windows (window.cpp) -----------------------------------------------------
-
-bool PlatformIsLive(HWND window);
 
 // Leaves full screen and shows the cursor again.
 void PlatformRestoreDisplay();
@@ -64,10 +59,6 @@ void PlatformRestoreDisplay();
 void PlatformListenToPage();
 void PlatformStopListening();
 
-// Runs the window procedure now.
-LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Queues a message for PeekMessageA.
-void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops the queued messages of a window that is going away.
 void PlatformForgetMessages(HWND window);
 

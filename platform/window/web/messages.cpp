@@ -13,15 +13,7 @@
 
 namespace {
 
-MSG NewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = static_cast<DWORD>(emscripten_get_now());
-    return m;
-}
+DWORD NowMs() { return static_cast<DWORD>(emscripten_get_now()); }
 
 HWND TheWindow() { return windowSystem.windows.empty() ? nullptr : windowSystem.windows.front(); }
 
@@ -31,19 +23,7 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     HWND window = TheWindow();
     const unsigned long vk = event->keyCode;
     if (window == nullptr || vk == 0 || vk > 255) return EM_FALSE;
-    if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) {
-        windowSystem.pressedSinceIdle[vk] = true;
-        // lParam: repeat count 1.
-        PlatformPost(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
-        return EM_FALSE;
-    }
-    // Key-up also carries the previous-state and transition bits.
-    const MSG release = NewMessage(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
-    if (windowSystem.pressedSinceIdle[vk]) {
-        windowSystem.heldReleases.push_back(release);
-    } else {
-        windowSystem.queue.push_back(release);
-    }
+    QueueKey(windowSystem.queue, window, static_cast<int>(vk), eventType == EMSCRIPTEN_EVENT_KEYDOWN, NowMs());
     return EM_FALSE;  // the browser's own keys (reload, full screen) keep working
 }
 
@@ -106,14 +86,10 @@ LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    windowSystem.queue.push_back(NewMessage(window, message, wParam, lParam));
+    QueuePost(windowSystem.queue, window, message, wParam, lParam, NowMs());
 }
 
-void PlatformForgetMessages(HWND window) {
-    for (auto it = windowSystem.queue.begin(); it != windowSystem.queue.end();) {
-        it = (it->hwnd == window) ? windowSystem.queue.erase(it) : it + 1;
-    }
-}
+void PlatformForgetMessages(HWND window) { QueueForget(windowSystem.queue, window); }
 
 LPARAM PlatformSizeParam(int width, int height) {
     auto clamp16 = [](int v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); };
@@ -132,42 +108,7 @@ void PlatformRequestQuit() {
 // dialog); they are already queued here.
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     if (message == nullptr) return FALSE;
-    if (windowSystem.queue.empty()) {
-        // An idle pass: the program looks at its key state now, so a key
-        // pressed since the last one counts as pressed; its release follows.
-        std::fill(std::begin(windowSystem.pressedSinceIdle), std::end(windowSystem.pressedSinceIdle), false);
-        windowSystem.queue.insert(windowSystem.queue.end(), windowSystem.heldReleases.begin(),
-                                  windowSystem.heldReleases.end());
-        windowSystem.heldReleases.clear();
-        return FALSE;
-    }
-    *message = windowSystem.queue.front();
-    if ((removeFlag & PM_REMOVE) != 0) windowSystem.queue.pop_front();
-    return TRUE;
-}
-
-// Character messages are not generated: nothing in the demo reads text input.
-BOOL TranslateMessage(const MSG*) { return FALSE; }
-
-LRESULT DispatchMessageA(const MSG* message) {
-    if (message == nullptr || !PlatformIsLive(message->hwnd)) return 0;
-    return PlatformSend(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-void PostQuitMessage(int exitCode) { PlatformPost(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    if (!PlatformIsLive(window)) return 0;
-    switch (message) {
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) PlatformSend(window, WM_CLOSE, 0, 0);
-            return 0;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        default:
-            return 0;
-    }
+    return QueueTake(windowSystem.queue, message, removeFlag) ? TRUE : FALSE;
 }
 
 // ---- Message boxes --------------------------------------------------------
