@@ -1,8 +1,27 @@
 // What every window-system backend of the platform's own (SDL2, the web
-// page) provides to the parts they share (dispatch.cpp).
+// page) provides to the parts they share: dispatch.cpp, classes.cpp and
+// device_context.cpp.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/win32.h"
+
+// A window's own device context (every window has one, as with CS_OWNDC).
+struct PlatformDeviceContext {
+    PlatformWindow* window;
+    int pixelFormat;  // 0 until SetPixelFormat
+};
+
+// The one pixel format offered: double-buffered RGBA with a depth buffer.
+constexpr int kPlatformPixelFormat = 1;
+
+// The window's device context; none for a handle that names no window.
+PlatformDeviceContext* PlatformDeviceContextOf(HWND window);
+
+// The registered window classes, by name, kept in the backend's state.
+std::map<std::string, WNDCLASSA>& PlatformWindowClasses();
 
 // Whether the handle names a window that exists now.
 bool PlatformIsLive(HWND window);

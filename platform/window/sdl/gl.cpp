@@ -9,9 +9,6 @@
 
 namespace {
 
-// The single pixel format this layer offers: a double-buffered RGBA window
-// surface with a depth buffer.
-constexpr int kPixelFormat = 1;
 
 constexpr int kDepthBits = 16;  // depth buffer bits asked of the driver; it may give more
 
@@ -27,30 +24,7 @@ void RequestCommonGlAttributes(int redBits, int greenBits, int blueBits) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-// ---- Device context and pixel format -------------------------------------
-
-HDC GetDC(HWND window) { return PlatformIsLive(window) ? &window->deviceContext : nullptr; }
-
-int ReleaseDC(HWND window, HDC deviceContext) {
-    return (PlatformIsLive(window) && deviceContext == &window->deviceContext) ? 1 : 0;
-}
-
-int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* request) {
-    if (deviceContext == nullptr || request == nullptr) return 0;
-    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if ((request->dwFlags & needed) != needed || request->iPixelType != PFD_TYPE_RGBA) return 0;
-    return kPixelFormat;
-}
-
-BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR*) {
-    // A window's pixel format can be set once.
-    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window) || format != kPixelFormat ||
-        deviceContext->pixelFormat != 0) {
-        return FALSE;
-    }
-    deviceContext->pixelFormat = format;
-    return TRUE;
-}
+// ---- Presenting ------------------------------------------------------------
 
 BOOL SwapBuffers(HDC deviceContext) {
     if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window)) return FALSE;

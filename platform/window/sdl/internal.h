@@ -2,9 +2,9 @@
 // behind the handles, the backend's state in one struct, and what one part
 // asks of another.
 //   system.cpp     start and stop, the state
-//   window.cpp     window classes, windows, cursor, display modes
+//   window.cpp     windows, cursor, display modes
 //   messages.cpp   the message queue, SDL events as messages, message boxes
-//   gl.cpp         device contexts, pixel formats, presenting, WGL
+//   gl.cpp         presenting, WGL
 //   video.h        display or offscreen video, chosen once at start
 #pragma once
 
@@ -18,11 +18,6 @@
 #include "window/backend.h"
 #include "window/message_queue.h"
 #include "window/sdl/video.h"
-
-struct PlatformDeviceContext {
-    PlatformWindow* window;
-    int pixelFormat;  // 0 until SetPixelFormat
-};
 
 struct PlatformWindow {
     SDL_Window* sdl;

@@ -4,20 +4,13 @@
 #include "platform/win32.h"
 #include "window/sdl/internal.h"
 
-struct PlatformModule {};
-struct PlatformResource {
-    const char* name;
-};
-
-namespace {
-
-PlatformModule theModule;
-PlatformResource winLogo{IDI_WINLOGO};
-PlatformResource arrow{IDC_ARROW};
-
-}  // namespace
-
 // ---- Platform-internal --------------------------------------------------------
+
+PlatformDeviceContext* PlatformDeviceContextOf(HWND window) {
+    return PlatformIsLive(window) ? &window->deviceContext : nullptr;
+}
+
+std::map<std::string, WNDCLASSA>& PlatformWindowClasses() { return windowSystem.classes; }
 
 bool PlatformIsLive(HWND window) {
     for (PlatformWindow* w : windowSystem.windows) {
@@ -36,21 +29,6 @@ void PlatformRestoreDisplay() {
 }
 
 // ---- Window class and window ----------------------------------------------
-
-HINSTANCE GetModuleHandleA(const char*) { return &theModule; }
-
-HICON LoadIconA(HINSTANCE, const char*) { return &winLogo; }
-
-HCURSOR LoadCursorA(HINSTANCE, const char*) { return &arrow; }
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
-        windowClass->lpfnWndProc == nullptr || windowSystem.classes.count(windowClass->lpszClassName) != 0) {
-        return 0;
-    }
-    windowSystem.classes[windowClass->lpszClassName] = *windowClass;
-    return static_cast<ATOM>(windowSystem.classes.size());
-}
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, void*) {

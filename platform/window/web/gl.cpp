@@ -11,10 +11,6 @@
 
 namespace {
 
-// The single pixel format this layer offers: a double-buffered RGBA canvas
-// with a depth buffer (WebGL gives at least 16 depth bits).
-constexpr int kPixelFormat = 1;
-
 // Creates the canvas's WebGL context the way the GL emulation expects (its
 // immediate mode is set up when a context is created this way) and makes it
 // current; answers its handle, 0 when the browser has no WebGL for it.
@@ -54,30 +50,7 @@ void PlatformReleaseGl(PlatformGlContext* context) {
     }
 }
 
-// ---- Device context and pixel format -------------------------------------
-
-HDC GetDC(HWND window) { return PlatformIsLive(window) ? &window->deviceContext : nullptr; }
-
-int ReleaseDC(HWND window, HDC deviceContext) {
-    return (PlatformIsLive(window) && deviceContext == &window->deviceContext) ? 1 : 0;
-}
-
-int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* request) {
-    if (deviceContext == nullptr || request == nullptr) return 0;
-    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if ((request->dwFlags & needed) != needed || request->iPixelType != PFD_TYPE_RGBA) return 0;
-    return kPixelFormat;
-}
-
-BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR*) {
-    // A window's pixel format can be set once.
-    if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window) || format != kPixelFormat ||
-        deviceContext->pixelFormat != 0) {
-        return FALSE;
-    }
-    deviceContext->pixelFormat = format;
-    return TRUE;
-}
+// ---- Presenting ------------------------------------------------------------
 
 // Shows the frame and waits for the browser's next animation frame: one
 // frame per display refresh, and the page stays responsive in between.

@@ -3,9 +3,9 @@
 // asks of another. The page holds one canvas, "#canvas"; the one window the
 // demo creates is that canvas.
 //   system.cpp     start and stop, the state
-//   window.cpp     window classes, the window, cursor, full screen
+//   window.cpp     the window, cursor, full screen
 //   messages.cpp   the message queue, page events as messages, message boxes
-//   gl.cpp         device contexts, pixel formats, presenting, WGL
+//   gl.cpp         presenting, WGL
 //   gl_fixes.cpp   three GL calls the browser's GL emulation gets wrong
 // What runs on the page itself (dialogs, the end of the demo) is in page.html.
 #pragma once
@@ -17,11 +17,6 @@
 #include "platform/win32.h"
 #include "window/backend.h"
 #include "window/message_queue.h"
-
-struct PlatformDeviceContext {
-    PlatformWindow* window;
-    int pixelFormat;  // 0 until SetPixelFormat
-};
 
 struct PlatformWindow {
     WNDPROC procedure;

@@ -5,16 +5,7 @@
 #include "platform/win32.h"
 #include "window/web/internal.h"
 
-struct PlatformModule {};
-struct PlatformResource {
-    const char* name;
-};
-
 namespace {
-
-PlatformModule theModule;
-PlatformResource winLogo{IDI_WINLOGO};
-PlatformResource arrow{IDC_ARROW};
 
 // The canvas's drawing buffer becomes width × height px; answers false when
 // the page has no canvas.
@@ -70,6 +61,12 @@ EM_JS(void, LeaveFullScreen, (), {
 
 // ---- Platform-internal --------------------------------------------------------
 
+PlatformDeviceContext* PlatformDeviceContextOf(HWND window) {
+    return PlatformIsLive(window) ? &window->deviceContext : nullptr;
+}
+
+std::map<std::string, WNDCLASSA>& PlatformWindowClasses() { return windowSystem.classes; }
+
 bool PlatformIsLive(HWND window) {
     for (PlatformWindow* w : windowSystem.windows) {
         if (w == window) return true;
@@ -83,21 +80,6 @@ void PlatformRestoreDisplay() {
 }
 
 // ---- Window class and window ----------------------------------------------
-
-HINSTANCE GetModuleHandleA(const char*) { return &theModule; }
-
-HICON LoadIconA(HINSTANCE, const char*) { return &winLogo; }
-
-HCURSOR LoadCursorA(HINSTANCE, const char*) { return &arrow; }
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
-        windowClass->lpfnWndProc == nullptr || windowSystem.classes.count(windowClass->lpszClassName) != 0) {
-        return 0;
-    }
-    windowSystem.classes[windowClass->lpszClassName] = *windowClass;
-    return static_cast<ATOM>(windowSystem.classes.size());
-}
 
 // The page has one canvas, so one window at a time. The size asked is the
 // canvas's drawing buffer: a page has no frame to take away from it, and
