@@ -8,15 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "process/process.h"
+#include "window/message_box.h"
 #include "window/sdl/internal.h"
 
 namespace {
@@ -221,15 +220,8 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 // ---- Message boxes --------------------------------------------------------
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
-    text = text ? text : "";
-    caption = caption ? caption : "";
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-
-    const PlatformConfig& config = PlatformCurrentConfig();
-    if (config.answerMessageBox) {
-        return config.answerMessageBox(text, caption, type);
-    }
+    int answer = 0;
+    if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
 
     const bool yesNo = (type & 0x0F) == MB_YESNO;
     const SDL_MessageBoxButtonData okButtons[] = {

@@ -3,12 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "window/message_box.h"
 #include "window/web/internal.h"
 
 namespace {
@@ -117,15 +115,8 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 // buttons; Return presses the default button (Yes or OK). The program waits
 // for the answer as it would for a modal box.
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
-    text = text ? text : "";
-    caption = caption ? caption : "";
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-
-    const PlatformConfig& config = PlatformCurrentConfig();
-    if (config.answerMessageBox) {
-        return config.answerMessageBox(text, caption, type);
-    }
+    int answer = 0;
+    if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
 
     const bool yesNo = (type & 0x0F) == MB_YESNO;
     const char* icon = "";
