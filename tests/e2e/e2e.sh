@@ -31,7 +31,8 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL [$case_name]: $*" >&2
-  [ -f "$work/err" ] && { echo "--- plix stderr:" >&2; cat "$work/err" >&2; }
+  [ -s "$work/err" ] && { echo "--- plix stderr:" >&2; cat "$work/err" >&2; }
+  [ -s "$work/wm.log" ] && { echo "--- openbox:" >&2; cat "$work/wm.log" >&2; }
   exit 1
 }
 
@@ -40,6 +41,12 @@ mkdir -p "$run"
 cp -r "$data_root/Data" "$run/Data"
 
 # ---- display, window manager, program -------------------------------------
+
+# The waits below are for things to happen at all, not for speed: a loaded
+# machine (the sanitizer pass beside this one) may take many seconds for a
+# window to appear or the demo to end, and each wait returns as soon as it
+# does. Readiness is polled every 50 ms for up to 30 s.
+ready_polls=600
 
 . "$(dirname "$0")/../support/xvfb.sh"
 
@@ -54,8 +61,9 @@ start_wm() {
     fail "openbox and wmctrl are needed (scripts/install-deps installs them)"
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq "$ready_polls"); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager ended at start"
     sleep 0.05
   done
   fail "the window manager did not start"
@@ -70,6 +78,7 @@ start_plix() {
 }
 
 # wait_exit SECONDS: waits for plix to end; its exit code goes to $exit_code.
+# SECONDS is what the case allows before calling it a hang.
 # Under the sanitizers (which check memory, not timing, and scan for leaks
 # at exit) the program may take five times as long.
 wait_exit() {
@@ -95,10 +104,10 @@ expect_stderr() {
 
 # ---- windows and keys -------------------------------------------------------
 
-# window_id NAME: id of the top-level window with exactly this name, waiting up to 10 s.
+# window_id NAME: id of the top-level window with exactly this name, once it exists.
 window_id() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq "$ready_polls"); do
     id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -132,9 +141,9 @@ map_state() {
   xwininfo -id "$1" | awk '/Map State:/{print $NF}'
 }
 
-# wait_map_state ID STATE: waits up to 5 s for IsViewable / IsUnMapped.
+# wait_map_state ID STATE: waits for IsViewable / IsUnMapped.
 wait_map_state() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$ready_polls"); do
     [ "$(map_state "$1")" = "$2" ] && return 0
     sleep 0.05
   done
@@ -149,7 +158,7 @@ press_escape_and_expect_exit() {
   xdotool keydown --window "$id" Escape
   sleep 0.15
   xdotool keyup --window "$id" Escape 2>/dev/null || true
-  wait_exit 2
+  wait_exit 10
   [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
 }
 
@@ -264,7 +273,7 @@ case "$case_name" in
     expect_running "before the tap"
     xdotool windowfocus "$id" 2>/dev/null || true
     xdotool key --window "$id" Escape
-    wait_exit 1
+    wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after an Escape tap"
     ;;
 
@@ -283,7 +292,7 @@ case "$case_name" in
       kill -TERM "$xvfb_pid"
       wait "$xvfb_pid" 2>/dev/null || true
       xvfb_pid=""
-      wait_exit 2
+      wait_exit 10
       [ "$exit_code" != 0 ] || fail "trial $trial: exit code 0 after the display went away"
       expect_stderr "the connection to the display was lost"
     done
@@ -293,7 +302,7 @@ case "$case_name" in
     xauth -f "$work/xauthority" add ":99" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
     Xvfb -displayfd 3 -auth "$work/xauthority" -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    for _ in $(seq "$ready_polls"); do [ -s "$work/display" ] && break; sleep 0.05; done
     ( cd "$run" && env DISPLAY=":$(head -n1 "$work/display")" XAUTHORITY=/nonexistent SDL_AUDIODRIVER=dummy "$plix" ) \
       >"$work/out" 2>"$work/err" && rc=0 || rc=$?
     expect_stderr "cannot open a display: the X display :$(head -n1 "$work/display") refused the connection"
@@ -306,7 +315,7 @@ case "$case_name" in
     start_x 1024x768x24
     start_plix
     answer "Start FullScreen" Escape
-    wait_exit 2
+    wait_exit 10
     [ "$exit_code" = 1 ] || fail "exit code $exit_code, want 1"
     expect_stderr "Data/g5.bmp"
     ;;
@@ -326,7 +335,7 @@ case "$case_name" in
     start_plix
     window_id "Start FullScreen" >/dev/null || fail "no question"
     kill -TERM "$plix_pid"
-    wait_exit 2
+    wait_exit 10
     [ "$exit_code" = 143 ] || fail "exit code $exit_code after SIGTERM, want 143"
     sleep 0.5
     grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box stayed on screen"
@@ -334,7 +343,7 @@ case "$case_name" in
     start_plix
     window_id "Start FullScreen" >/dev/null || fail "no question the second time"
     kill -KILL "$plix_pid"
-    wait_exit 1
+    wait_exit 10
     sleep 0.5
     grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box outlived kill -9"
     # Once the demo runs, Ctrl-C closes its window as before: exit 0.
@@ -342,7 +351,7 @@ case "$case_name" in
     demo_window >/dev/null
     sleep 1
     kill -INT "$plix_pid"
-    wait_exit 3
+    wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after Ctrl-C in the running demo"
     ;;
 
@@ -363,7 +372,7 @@ case "$case_name" in
     answer "Start FullScreen" Return
     answer "Vosk GL" Escape
     answer "Error" Return
-    wait_exit 5
+    wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     expect_stderr "Error: Program Will Now Close."
     grep -qF "Plix Demo" <(xwininfo -root -tree) && fail "a demo window was left open"
@@ -389,7 +398,7 @@ case "$case_name" in
     sleep 2
     expect_frames "$id"
     wmctrl -i -c "$id"
-    wait_exit 5
+    wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after closing the window"
     grep -qE "^( Shutdown )?Error" "$work/err" && fail "an error box was shown while closing"
     grep -qF "Plix Demo" <(xwininfo -root -tree) && fail "the demo window was left open"
@@ -402,7 +411,7 @@ case "$case_name" in
     id=$(demo_window)
     wait_audio 4
     expect_caption "$id" g6 "4 s, before minimising"           # first caption rests 2-20 s
-    xdotool windowminimize --sync "$id"
+    timeout 30 xdotool windowminimize --sync "$id" || fail "the window manager did not minimise the window"
     wait_map_state "$id" IsUnMapped
     wait_audio 28
     xprop -id "$id" WM_STATE | grep -q Iconic || fail "the window did not stay minimised"
@@ -421,12 +430,12 @@ case "$case_name" in
     start_plix
     id=$(demo_window)
     sleep 1
-    xdotool windowsize --sync "$id" 640 1
+    timeout 30 xdotool windowsize --sync "$id" 640 1 || fail "the window manager did not resize the window to 640x1"
     geo=$(geometry "$id")
     case "$geo" in 640x1+*) ;; *) fail "window geometry $geo after resizing, want 640x1" ;; esac
     sleep 1
     expect_running "after the resize to 640x1"
-    xdotool windowsize --sync "$id" 640 480
+    timeout 30 xdotool windowsize --sync "$id" 640 480 || fail "the window manager did not resize the window to 640x480"
     sleep 1
     expect_frames "$id"
     press_escape_and_expect_exit "$id"

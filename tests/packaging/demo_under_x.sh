@@ -26,6 +26,9 @@ start_xvfb 1024x768x24 || harness_fail "Xvfb did not start"
 ( cd "$workdir" && SDL_AUDIODRIVER=dummy exec "$program" ) >"$work/out" 2>"$work/err" &
 demo_pid=$!
 
+# Each wait below allows 30 s for a window to appear and 10 s for the demo
+# to end after Escape: time for a loaded machine, not a speed check.
+
 # window_id NAME: id of the top-level window with exactly this name, or nothing.
 window_id() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1 || true; }
 
@@ -39,7 +42,7 @@ finish() {
 }
 
 id=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   kill -0 "$demo_pid" 2>/dev/null || finish
   id=$(window_id "Start FullScreen")
   [ -n "$id" ] && break
@@ -51,7 +54,7 @@ xdotool key --window "$id" Escape || harness_fail "cannot answer the full-screen
 echo "answered the full-screen question"
 
 id=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   kill -0 "$demo_pid" 2>/dev/null || finish
   id=$(window_id "Plix Demo")
   [ -n "$id" ] && break
@@ -67,7 +70,7 @@ xdotool windowfocus "$id" 2>/dev/null || true
 xdotool keydown --window "$id" Escape
 sleep 0.15
 xdotool keyup --window "$id" Escape 2>/dev/null || true
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   kill -0 "$demo_pid" 2>/dev/null || finish
   sleep 0.05
 done
