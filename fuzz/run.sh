@@ -4,7 +4,8 @@
 #   fuzz/run.sh FUZZER OUT_DIR SECONDS [more libFuzzer options]
 #
 # FUZZER is build-fuzz/fuzz/bitmap_fuzzer (the bitmap decoder behind
-# auxDIBImageLoadA) or build-fuzz/fuzz/song_fuzzer (SoundLoadSong, the song
+# auxDIBImageLoadA), build-fuzz/fuzz/builtin_bitmap_fuzzer (the same over
+# the built-in reader) or build-fuzz/fuzz/song_fuzzer (SoundLoadSong, the song
 # loader behind FMUSIC_LoadSong). OUT_DIR receives the growing corpus
 # (OUT_DIR/corpus) and any crash or leak reproducer. The matching files of
 # the shared test corpus, when present beside the project, seed the run
@@ -28,7 +29,7 @@ shift 3
 root=$(cd "$(dirname "$0")/.." && pwd)
 suite=$root/../shared/corpus
 case $(basename "$binary") in
-bitmap_fuzzer)
+bitmap_fuzzer | builtin_bitmap_fuzzer)
     seeds="$suite/bmp/g $suite/bmp/b"
     # A picture within the limits takes at most 64 Mi px: 256 MiB for SDL's
     # 32-bit surface, 192 MiB for the RGB copy. Anything larger is a fault.
@@ -42,7 +43,7 @@ song_fuzzer)
     limits="-max_len=65536 -malloc_limit_mb=512"
     ;;
 *)
-    echo "run.sh: unknown fuzzer '$binary' (bitmap_fuzzer or song_fuzzer)" >&2
+    echo "run.sh: unknown fuzzer '$binary' (bitmap_fuzzer, builtin_bitmap_fuzzer or song_fuzzer)" >&2
     exit 2
     ;;
 esac

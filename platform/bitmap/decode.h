@@ -2,10 +2,12 @@
 // open to tests and the fuzz target without going through a file.
 //
 // The header is checked first (ReadBitmapHeader), so an absurd declared size
-// is refused before any decoder allocates. SDL2's BMP reader then decodes the
-// file (1/4/8/16/24/32 bits, RLE4/RLE8, bitfields, OS/2 headers, top-down);
-// a 16/32-bit bitfields file whose masks SDL refuses goes to the bit-mask
-// decoder of this folder instead. The answer has the layout of image.h.
+// is refused before any decoder allocates. Each reader's folder decodes the
+// rest: sdl/ through SDL2's BMP reader (1/4/8/16/24/32 bits, RLE4/RLE8,
+// bitfields, OS/2 headers, top-down), sending a 16/32-bit bitfields file
+// whose masks SDL refuses to the bit-mask decoder of this folder; builtin/
+// with a reader of its own (the same without RLE), every bitfields file to
+// that decoder. The answer has the layout of image.h.
 #pragma once
 
 #include <cstddef>

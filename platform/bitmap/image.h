@@ -4,8 +4,9 @@
 // row of the picture first, each row padded with zero bytes to a multiple of
 // 4 bytes. This is what glTexImage2D(..., GL_RGB, GL_UNSIGNED_BYTE, data)
 // reads with GL's default unpack alignment of 4, so the first row lands at
-// texture coordinate t = 0. Memory comes from SDL_malloc, like the decoder's
-// own, so one allocator sees everything the loader takes.
+// texture coordinate t = 0. Each reader's folder allocates them from the
+// heap its decoder uses (SDL's, or the C heap), so one allocator sees
+// everything the loader takes.
 #pragma once
 
 #include <cstddef>

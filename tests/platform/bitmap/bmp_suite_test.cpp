@@ -1,5 +1,6 @@
 // The BMP suite (version 2.8): every good file decodes to the suite's own
-// reference rendering; every bad file is refused or decoded within bounds.
+// reference rendering (a reader without RLE refuses the RLE ones, saying
+// why); every bad file is refused or decoded within bounds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "platform/glaux.h"
-#include "tests/platform/bitmap/allocation_watch.h"
+#include "tests/platform/bitmap/reader.h"
 #include "tests/support/corpus.h"
 #include "tests/support/files.h"
 #include "tests/support/picture_compare.h"
@@ -36,8 +37,8 @@ const std::vector<std::string> kBadFiles = {
 
 // Files accepted within one step per channel of the reference, and why:
 // their channels have 5 or 6 bits, and widening those to 8 bits has no one
-// right answer. The suite's renderings round v × 255 / 31; SDL repeats the
-// top bits into the low ones. Both stay within one step of the exact value.
+// right answer. The suite's renderings round v × 255 / 31; both readers
+// repeat the top bits into the low ones. Both stay within one step of the exact value.
 int ToleranceFor(const std::string& name) {
     static const std::set<std::string> kWidenedChannels = {"rgb16.bmp", "rgb16bfdef.bmp", "rgb16-565.bmp",
                                                            "rgb16-565pal.bmp"};
@@ -88,8 +89,18 @@ TEST_P(BmpSuiteGood, MatchesTheReferenceRendering) {
     const std::vector<std::string> references = ReferencesFor(name);
     ASSERT_FALSE(references.empty()) << "no reference rendering on the suite's page";
 
-    AUX_RGBImageRec* image = auxDIBImageLoadA((kSuiteDir + "/g/" + name).c_str());
-    ASSERT_NE(image, nullptr);
+    const std::string path = kSuiteDir + "/g/" + name;
+    ::testing::internal::CaptureStderr();
+    AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    if (name.find("rle") != std::string::npos && !ReaderDecodesRle()) {
+        EXPECT_EQ(image, nullptr);
+        EXPECT_EQ(message.rfind("cannot load bitmap \"" + path + "\": compressed bitmaps (compression ", 0), 0u)
+            << message;
+        auxFreeImage(image);
+        return;
+    }
+    ASSERT_NE(image, nullptr) << message;
     const Picture decoded = PictureOfImage(*image);
     auxFreeImage(image);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/glaux.h"
-#include "tests/platform/bitmap/allocation_watch.h"
+#include "tests/platform/bitmap/reader.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/picture_compare.h"

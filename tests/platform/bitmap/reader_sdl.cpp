@@ -1,5 +1,6 @@
-// The SDL allocation watch.
-#include "tests/platform/bitmap/allocation_watch.h"
+// The reader over SDL2's BMP reader: SDL and the loader allocate through
+// SDL_malloc and friends, which the watch replaces while it is alive.
+#include "tests/platform/bitmap/reader.h"
 
 #include <SDL2/SDL.h>
 
@@ -47,5 +48,7 @@ AllocationWatch::~AllocationWatch() {
 }
 
 std::size_t AllocationWatch::largest() const { return largestRequest; }
+
+bool ReaderDecodesRle() { return true; }
 
 }  // namespace plixtest
