@@ -41,26 +41,25 @@ finish() {
   exit "$code"
 }
 
-id=""
-for _ in $(seq 600); do
-  kill -0 "$demo_pid" 2>/dev/null || finish
-  id=$(window_id "Start FullScreen")
-  [ -n "$id" ] && break
-  sleep 0.05
-done
-[ -n "$id" ] || harness_fail "no full-screen question"
+# wait_window NAME WHAT: sets id to the window NAME once it is there; ends
+# with the demo's exit code if the demo ends first. (Not run in a subshell:
+# finish waits for the demo and exits the script.)
+wait_window() {
+  for _ in $(seq 600); do
+    kill -0 "$demo_pid" 2>/dev/null || finish
+    id=$(window_id "$1")
+    [ -n "$id" ] && return 0
+    sleep 0.05
+  done
+  harness_fail "no $2"
+}
+
+wait_window "Start FullScreen" "full-screen question"
 sleep 0.3
 xdotool key --window "$id" Escape || harness_fail "cannot answer the full-screen question"
 echo "answered the full-screen question"
 
-id=""
-for _ in $(seq 600); do
-  kill -0 "$demo_pid" 2>/dev/null || finish
-  id=$(window_id "Plix Demo")
-  [ -n "$id" ] && break
-  sleep 0.05
-done
-[ -n "$id" ] || harness_fail "no demo window"
+wait_window "Plix Demo" "demo window"
 echo "saw the demo window"
 sleep 1
 kill -0 "$demo_pid" 2>/dev/null || finish
