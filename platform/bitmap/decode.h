@@ -6,7 +6,7 @@
 // rest: sdl/ through SDL2's BMP reader (1/4/8/16/24/32 bits, RLE4/RLE8,
 // bitfields, OS/2 headers, top-down), sending a 16/32-bit bitfields file
 // whose masks SDL refuses to the bit-mask decoder of this folder; builtin/
-// with a reader of its own (the same without RLE), every bitfields file to
+// with a reader of its own (the same variants), every bitfields file to
 // that decoder. The answer has the layout of image.h.
 #pragma once
 

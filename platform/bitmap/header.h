@@ -16,6 +16,8 @@ constexpr std::int64_t kMaxBitmapPixels = 64 * 1024 * 1024;  // px, width × hei
 
 // Values of the compression field that matter to the loader.
 constexpr std::uint32_t kBitmapRgb = 0;             // uncompressed
+constexpr std::uint32_t kBitmapRle8 = 1;            // runs of 8-bit palette indices
+constexpr std::uint32_t kBitmapRle4 = 2;            // runs of 4-bit palette indices
 constexpr std::uint32_t kBitmapBitfields = 3;       // uncompressed, channels given by masks
 constexpr std::uint32_t kBitmapAlphaBitfields = 6;  // as above, with an alpha mask
 
@@ -26,7 +28,7 @@ struct BitmapHeader {
     std::int32_t height;        // px, 1..kMaxBitmapSide (the sign of the stored value is in topDown)
     bool topDown;               // the file stores the top row first
     std::uint16_t bitCount;     // bits per pixel as stored
-    std::uint32_t compression;  // kBitmapRgb, 1 RLE8, 2 RLE4, kBitmapBitfields, ...; 0 for OS/2 1.x
+    std::uint32_t compression;  // kBitmapRgb, kBitmapRle8, kBitmapRle4, kBitmapBitfields, ...; 0 for OS/2 1.x
 };
 
 // Reads the header of the bitmap file held in bytes[0..size). Answers false

@@ -112,6 +112,20 @@ std::vector<std::uint8_t> EncodeBmp8(const Picture& picture) {
     return file;
 }
 
+std::vector<std::uint8_t> EncodeRle8Bmp(int width, int height, const std::vector<Rgb>& palette,
+                                        const std::vector<std::uint8_t>& codes) {
+    const std::size_t pixelOffset = kHeadersSize + 4 * palette.size();
+    std::vector<std::uint8_t> file = Headers(width, height, 8, 1, 4 * palette.size() + codes.size(), pixelOffset,
+                                             static_cast<std::uint32_t>(palette.size()));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        file[kHeadersSize + 4 * i] = palette[i].b;
+        file[kHeadersSize + 4 * i + 1] = palette[i].g;
+        file[kHeadersSize + 4 * i + 2] = palette[i].r;
+    }
+    std::copy(codes.begin(), codes.end(), file.begin() + static_cast<std::ptrdiff_t>(pixelOffset));
+    return file;
+}
+
 std::vector<std::uint8_t> EncodeBitfieldsBmp(int width, int height, bool topDown, int bitCount,
                                              const std::array<std::uint32_t, 3>& masks,
                                              const std::vector<std::uint32_t>& values) {

@@ -31,6 +31,11 @@ std::vector<std::uint8_t> EncodeBmp24(const Picture& picture, bool topDown = fal
 // 8 bits per pixel with a palette of the picture's colours (at most 256), bottom row first.
 std::vector<std::uint8_t> EncodeBmp8(const Picture& picture);
 
+// 8 bits per pixel, RLE8 compressed: the palette, then codes as given
+// (count/index pairs and escapes, bottom row first).
+std::vector<std::uint8_t> EncodeRle8Bmp(int width, int height, const std::vector<Rgb>& palette,
+                                        const std::vector<std::uint8_t>& codes);
+
 // 16 or 32 bits per pixel with BITFIELDS masks (red, green, blue) after a
 // 40-byte info header; values are the raw pixels, row 0 = top row.
 std::vector<std::uint8_t> EncodeBitfieldsBmp(int width, int height, bool topDown, int bitCount,

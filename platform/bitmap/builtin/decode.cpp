@@ -1,13 +1,14 @@
 // Decoding a bitmap in memory with a reader of this folder's own, for
-// platforms without SDL2's BMP reader (the web browser). It reads the uncompressed
-// variants: 1, 4 and 8 bits with a palette, 16 bits (5-5-5), 24 bits and
-// 32 bits, Windows and OS/2 headers, bottom-up or top-down; 16/32-bit
-// bitfields files go to the bit-mask decoder of the folder above. RLE
-// compression is refused with a reason.
+// platforms without SDL2's BMP reader (the web browser). It reads 1, 4 and
+// 8 bits with a palette (4 and 8 also RLE compressed), 16 bits (5-5-5),
+// 24 bits and 32 bits, Windows and OS/2 headers, bottom-up or top-down;
+// 16/32-bit bitfields files go to the bit-mask decoder of the folder above.
 #include "bitmap/decode.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "bitmap/bitfields.h"
 #include "bitmap/header.h"
@@ -96,6 +97,86 @@ AUX_RGBImageRec* DecodeUncompressed(const std::uint8_t* bytes, std::size_t size,
     return image;
 }
 
+// The palette indices of an RLE8 or RLE4 file, bottom row first, into
+// indices (width × height). Codes come in byte pairs: a count and an index
+// (RLE4: two indices, alternating) make a run; a zero count is an escape: 0
+// ends the row, 1 the picture, 2 moves the pen right and up by the next two
+// bytes, 3 to 255 are as many literal indices, padded to an even number of
+// bytes. Pixels no code reaches keep index 0, pixels past a row's end are
+// dropped. Files whose codes stop before the picture ends are refused.
+bool ExpandRle(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+               std::vector<std::uint8_t>* indices, std::string* reason) {
+    const int width = header.width;
+    const int height = header.height;
+    const bool four = header.compression == kBitmapRle4;
+    indices->assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    int x = 0;
+    int y = 0;
+    auto put = [&](unsigned index) {
+        if (x < width) {
+            (*indices)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(index);
+            ++x;
+        }
+    };
+    // Index i of a literal stretch whose bytes start at from.
+    auto literal = [four](const std::uint8_t* from, unsigned i) -> unsigned {
+        return four ? (i % 2 == 0 ? from[i / 2] >> 4 : from[i / 2] & 0xF) : from[i];
+    };
+    std::size_t at = header.pixelOffset;
+    while (y < height) {
+        if (at > size || size - at < 2) break;
+        const unsigned count = bytes[at];
+        const unsigned code = bytes[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i) put(!four ? code : i % 2 == 0 ? code >> 4 : code & 0xF);
+        } else if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (size - at < 2) break;
+            x = std::min(width, x + bytes[at]);
+            y += bytes[at + 1];
+            at += 2;
+        } else {
+            const std::size_t literalBytes = four ? (code + 1) / 2 : code;
+            const std::size_t paddedBytes = literalBytes + literalBytes % 2;
+            if (size - at < paddedBytes) break;
+            for (unsigned i = 0; i < code; ++i) put(literal(bytes + at, i));
+            at += paddedBytes;
+        }
+    }
+    if (y >= height) return true;
+    *reason = "file ends inside the compressed pixels";
+    return false;
+}
+
+AUX_RGBImageRec* DecodeRle(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+                           std::string* reason) {
+    Rgb palette[256];
+    std::vector<std::uint8_t> indices;
+    if (!ReadPalette(bytes, size, header, palette, reason) || !ExpandRle(bytes, size, header, &indices, reason)) {
+        return nullptr;
+    }
+    AUX_RGBImageRec* image = NewRgbImage(header.width, header.height, reason);
+    if (image == nullptr) return nullptr;
+    const std::size_t outRowBytes = RgbRowBytes(header.width);
+    for (int y = 0; y < header.height; ++y) {
+        const std::uint8_t* in = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(header.width);
+        unsigned char* out = image->data + static_cast<std::size_t>(y) * outRowBytes;
+        for (int x = 0; x < header.width; ++x) {
+            const Rgb pixel = palette[in[x]];
+            out[3 * x] = pixel.red;
+            out[3 * x + 1] = pixel.green;
+            out[3 * x + 2] = pixel.blue;
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason) {
@@ -110,9 +191,15 @@ AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::
     if (IsBitfieldsBitmap(header)) {
         return DecodeBitfieldsBitmap(bytes, size, header, reason);
     }
-    if (header.compression != kBitmapRgb) {
-        *reason = "compressed bitmaps (compression " + std::to_string(header.compression) + ") are not read here";
+    if (header.compression == kBitmapRgb) {
+        return DecodeUncompressed(bytes, size, header, reason);
+    }
+    const bool rle = (header.compression == kBitmapRle8 && header.bitCount == 8) ||
+                     (header.compression == kBitmapRle4 && header.bitCount == 4);
+    if (!rle || header.topDown) {
+        *reason = "unsupported compression " + std::to_string(header.compression) + " for " +
+                  std::to_string(header.bitCount) + " bits per pixel" + (header.topDown ? ", top-down" : "");
         return nullptr;
     }
-    return DecodeUncompressed(bytes, size, header, reason);
+    return DecodeRle(bytes, size, header, reason);
 }

@@ -1,6 +1,5 @@
 // The BMP suite (version 2.8): every good file decodes to the suite's own
-// reference rendering (a reader without RLE refuses the RLE ones, saying
-// why); every bad file is refused or decoded within bounds.
+// reference rendering; every bad file is refused or decoded within bounds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,18 +88,8 @@ TEST_P(BmpSuiteGood, MatchesTheReferenceRendering) {
     const std::vector<std::string> references = ReferencesFor(name);
     ASSERT_FALSE(references.empty()) << "no reference rendering on the suite's page";
 
-    const std::string path = kSuiteDir + "/g/" + name;
-    ::testing::internal::CaptureStderr();
-    AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
-    const std::string message = ::testing::internal::GetCapturedStderr();
-    if (name.find("rle") != std::string::npos && !ReaderDecodesRle()) {
-        EXPECT_EQ(image, nullptr);
-        EXPECT_EQ(message.rfind("cannot load bitmap \"" + path + "\": compressed bitmaps (compression ", 0), 0u)
-            << message;
-        auxFreeImage(image);
-        return;
-    }
-    ASSERT_NE(image, nullptr) << message;
+    AUX_RGBImageRec* image = auxDIBImageLoadA((kSuiteDir + "/g/" + name).c_str());
+    ASSERT_NE(image, nullptr);
     const Picture decoded = PictureOfImage(*image);
     auxFreeImage(image);
 

@@ -1,5 +1,5 @@
 // auxDIBImageLoadA on crafted files: refusals and their messages, absurd
-// declared sizes, and 16/32-bit bitfields in any contiguous masks.
+// declared sizes, RLE8 codes, and 16/32-bit bitfields in any contiguous masks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -144,6 +144,42 @@ TEST(LoaderLimits, WidestAcceptedPictureLoads) {
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(SamePicture(picture, PictureOfImage(*image)));
     auxFreeImage(image);
+}
+
+// ---- RLE8 ----
+
+// A 4 x 3 picture drawn with a run, a padded literal stretch, a row end, a
+// delta that skips a row and a pixel, a run and the picture's end. Pixels no
+// code reaches take palette colour 0.
+const std::vector<Rgb> kRlePalette = {{200, 100, 50}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+const std::vector<std::uint8_t> kRleCodes = {1, 1,  0, 3, 2, 3, 2, 0,  0, 0,  0, 2, 1, 1,  3, 3,  0, 1};
+
+TEST(LoaderRle8, CodesDrawThePicture) {
+    TempDir dir;
+    const std::string path = dir.File("rle.bmp");
+    WriteBytes(path, EncodeRle8Bmp(4, 3, kRlePalette, kRleCodes));
+    AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
+    ASSERT_NE(image, nullptr);
+    const Picture decoded = PictureOfImage(*image);
+    auxFreeImage(image);
+    const Rgb o = kRlePalette[0], r = kRlePalette[1], g = kRlePalette[2], b = kRlePalette[3];
+    Picture expected;
+    expected.width = 4;
+    expected.height = 3;
+    expected.pixels = {o, b, b, b,   // top row: from the delta's pixel on, the run of 3
+                       o, o, o, o,   // skipped by the delta
+                       r, g, b, g};  // bottom row: a run of 1, literal 2 3 2
+    EXPECT_TRUE(SamePicture(expected, decoded));
+}
+
+TEST(LoaderRle8, CodesCutShortAreRefused) {
+    TempDir dir;
+    const std::string path = dir.File("cut.bmp");
+    const std::vector<std::uint8_t> cut(kRleCodes.begin(), kRleCodes.end() - 4);  // the top row's run and the end
+    WriteBytes(path, EncodeRle8Bmp(4, 3, kRlePalette, cut));
+    std::string message;
+    EXPECT_EQ(LoadCapturing(path, &message), nullptr);
+    EXPECT_EQ(message.rfind("cannot load bitmap \"" + path + "\": ", 0), 0u) << message;
 }
 
 // ---- 16/32-bit bitfields ----

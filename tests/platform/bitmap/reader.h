@@ -1,5 +1,5 @@
-// What the bitmap tests need to know of the reader under test. The tests
-// run once per reader: each reader's test binary links its own answers
+// A watch on what the bitmap reader under test allocates. The bitmap tests
+// run once per reader: each reader's test binary links its own watch
 // (reader_sdl.cpp, reader_builtin.cpp).
 #pragma once
 
@@ -16,9 +16,5 @@ public:
 
     std::size_t largest() const;  // bytes of the largest request so far
 };
-
-// Whether the reader decodes RLE4/RLE8 compressed files; one that does not
-// refuses them with a reason.
-bool ReaderDecodesRle();
 
 }  // namespace plixtest

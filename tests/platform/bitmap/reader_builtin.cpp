@@ -52,6 +52,4 @@ AllocationWatch::~AllocationWatch() { watching = false; }
 
 std::size_t AllocationWatch::largest() const { return largestRequest; }
 
-bool ReaderDecodesRle() { return false; }
-
 }  // namespace plixtest

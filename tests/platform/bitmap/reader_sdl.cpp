@@ -49,6 +49,4 @@ AllocationWatch::~AllocationWatch() {
 
 std::size_t AllocationWatch::largest() const { return largestRequest; }
 
-bool ReaderDecodesRle() { return true; }
-
 }  // namespace plixtest
