@@ -38,7 +38,12 @@ function serveFolder(root) {
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise(done => server.close(done))});
+               // Also ends the connections a page may still hold open, which
+               // the server would otherwise wait for.
+               close: () => new Promise(done => {
+                 server.close(done);
+                 server.closeAllConnections();
+               })});
     });
   });
 }
@@ -65,7 +70,8 @@ const kChromiumFlags = [
   '--disable-backgrounding-occluded-windows',
 ];
 
-// One browser with a fresh profile; `page()` opens a tab.
+// One browser with a fresh profile; `page()` opens a tab, `closePages()`
+// closes every tab opened so far.
 class Browser {
   static async launch(executable) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-chromium-'));
@@ -98,16 +104,26 @@ class Browser {
     this.child = child;
     this.profile = profile;
     this.connection = null;
+    this.targets = [];  // the tabs page() opened and closePages() has not closed
   }
 
   async page(url) {
     const {targetId} = await this.connection.send('Target.createTarget', {url: 'about:blank'});
+    this.targets.push(targetId);
     const {sessionId} = await this.connection.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this.connection, sessionId);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Page.navigate', {url});
     return page;
+  }
+
+  // A page whose test is over stops playing, so it takes no time from the next.
+  async closePages() {
+    const targets = this.targets.splice(0);
+    for (const targetId of targets) {
+      await this.connection.send('Target.closeTarget', {targetId}, undefined, 5000).catch(() => {});
+    }
   }
 
   async close() {

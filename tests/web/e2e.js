@@ -365,13 +365,21 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-e2e-'));
   const browser = await Browser.launch(options.chromium);
   const started = Date.now();
+  // Each test's pages are closed before the next begins.
+  const run = async (test, ms, what) => {
+    try {
+      await withTimeout(test, ms, what);
+    } finally {
+      await browser.closePages();
+    }
+  };
   try {
-    await withTimeout(testThePage(browser, options, work), kWholeRunMs, 'the page test');
-    await withTimeout(testMissingBitmap(browser, options, work), 120000, 'the missing-bitmap test');
-    await withTimeout(testMissingSong(browser, options, work), 120000, 'the missing-song test');
-    await withTimeout(testFullScreen(browser, options), 120000, 'the full-screen test');
-    await withTimeout(testFullScreenRefused(browser, options, work), 120000, 'the refused full-screen test');
-    await withTimeout(testSingleFile(browser, options), 120000, 'the single-file test');
+    await run(testThePage(browser, options, work), kWholeRunMs, 'the page test');
+    await run(testMissingBitmap(browser, options, work), 120000, 'the missing-bitmap test');
+    await run(testMissingSong(browser, options, work), 120000, 'the missing-song test');
+    await run(testFullScreen(browser, options), 120000, 'the full-screen test');
+    await run(testFullScreenRefused(browser, options, work), 120000, 'the refused full-screen test');
+    await run(testSingleFile(browser, options), 120000, 'the single-file test');
   } finally {
     await browser.close();
     fs.rmSync(work, {recursive: true, force: true});
