@@ -14,7 +14,15 @@
 #include <cstdint>
 #include <string>
 
+#include "bitmap/header.h"
 #include "platform/glaux.h"
 
 // Answers a new image (release with auxFreeImage), or none with a reason.
+// Checks the size and the header (decode.cpp), then hands the file to the
+// reader's DecodeCheckedBitmap.
 AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason);
+
+// The reader's part: decodes a file of at most INT_MAX bytes whose header
+// ReadBitmapHeader accepted as header. Each reader's folder defines it.
+AUX_RGBImageRec* DecodeCheckedBitmap(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+                                     std::string* reason);

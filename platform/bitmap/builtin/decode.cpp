@@ -6,7 +6,6 @@
 #include "bitmap/decode.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -179,15 +178,8 @@ AUX_RGBImageRec* DecodeRle(const std::uint8_t* bytes, std::size_t size, const Bi
 
 }  // namespace
 
-AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason) {
-    if (size > static_cast<std::size_t>(INT_MAX)) {
-        *reason = "file too large";
-        return nullptr;
-    }
-    BitmapHeader header;
-    if (!ReadBitmapHeader(bytes, size, &header, reason)) {
-        return nullptr;
-    }
+AUX_RGBImageRec* DecodeCheckedBitmap(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+                                     std::string* reason) {
     if (IsBitfieldsBitmap(header)) {
         return DecodeBitfieldsBitmap(bytes, size, header, reason);
     }

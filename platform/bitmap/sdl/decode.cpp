@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <climits>
 #include <cstring>
 
 #include "bitmap/bitfields.h"
@@ -60,15 +59,8 @@ AUX_RGBImageRec* DecodeWithSdl(const std::uint8_t* bytes, std::size_t size, std:
 
 }  // namespace
 
-AUX_RGBImageRec* DecodeBitmap(const std::uint8_t* bytes, std::size_t size, std::string* reason) {
-    if (size > static_cast<std::size_t>(INT_MAX)) {
-        *reason = "file too large";
-        return nullptr;
-    }
-    BitmapHeader header;
-    if (!ReadBitmapHeader(bytes, size, &header, reason)) {
-        return nullptr;
-    }
+AUX_RGBImageRec* DecodeCheckedBitmap(const std::uint8_t* bytes, std::size_t size, const BitmapHeader& header,
+                                     std::string* reason) {
     AUX_RGBImageRec* image = DecodeWithSdl(bytes, size, reason);
     if (image == nullptr && IsBitfieldsBitmap(header)) {
         image = DecodeBitfieldsBitmap(bytes, size, header, reason);
