@@ -43,6 +43,15 @@ std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, std::
     return file;
 }
 
+// The palette right after both headers, as blue-green-red-zero entries.
+void PutPalette(std::vector<std::uint8_t>& file, const std::vector<Rgb>& palette) {
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        file[kHeadersSize + 4 * i] = palette[i].b;
+        file[kHeadersSize + 4 * i + 1] = palette[i].g;
+        file[kHeadersSize + 4 * i + 2] = palette[i].r;
+    }
+}
+
 std::size_t PaddedRow(std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; }
 
 // Row of the file that holds picture row y.
@@ -97,11 +106,7 @@ std::vector<std::uint8_t> EncodeBmp8(const Picture& picture) {
     std::vector<std::uint8_t> file =
         Headers(picture.width, picture.height, 8, 0, 4 * palette.size() + rowBytes * picture.height, pixelOffset,
                 static_cast<std::uint32_t>(palette.size()));
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        file[kHeadersSize + 4 * i] = palette[i].b;
-        file[kHeadersSize + 4 * i + 1] = palette[i].g;
-        file[kHeadersSize + 4 * i + 2] = palette[i].r;
-    }
+    PutPalette(file, palette);
     for (int y = 0; y < picture.height; ++y) {
         std::uint8_t* row = &file[pixelOffset + static_cast<std::size_t>(FileRow(y, picture.height, false)) * rowBytes];
         for (int x = 0; x < picture.width; ++x) {
@@ -117,11 +122,7 @@ std::vector<std::uint8_t> EncodeRle8Bmp(int width, int height, const std::vector
     const std::size_t pixelOffset = kHeadersSize + 4 * palette.size();
     std::vector<std::uint8_t> file = Headers(width, height, 8, 1, 4 * palette.size() + codes.size(), pixelOffset,
                                              static_cast<std::uint32_t>(palette.size()));
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        file[kHeadersSize + 4 * i] = palette[i].b;
-        file[kHeadersSize + 4 * i + 1] = palette[i].g;
-        file[kHeadersSize + 4 * i + 2] = palette[i].r;
-    }
+    PutPalette(file, palette);
     std::copy(codes.begin(), codes.end(), file.begin() + static_cast<std::ptrdiff_t>(pixelOffset));
     return file;
 }

@@ -45,6 +45,13 @@ bool ReadPalette(const std::uint8_t* bytes, std::size_t size, const BitmapHeader
     return true;
 }
 
+// Pixel x of an image row.
+void PutRgb(unsigned char* row, int x, Rgb pixel) {
+    row[3 * x] = pixel.red;
+    row[3 * x + 1] = pixel.green;
+    row[3 * x + 2] = pixel.blue;
+}
+
 // One pixel of a stored row, as RGB.
 Rgb PixelAt(const std::uint8_t* row, int x, int bitCount, const Rgb* palette) {
     switch (bitCount) {
@@ -87,10 +94,7 @@ AUX_RGBImageRec* DecodeUncompressed(const std::uint8_t* bytes, std::size_t size,
         const std::uint8_t* in = bytes + header.pixelOffset + static_cast<std::size_t>(storedRow) * storedRowBytes;
         unsigned char* out = image->data + static_cast<std::size_t>(y) * outRowBytes;
         for (int x = 0; x < header.width; ++x) {
-            const Rgb pixel = PixelAt(in, x, bits, palette);
-            out[3 * x] = pixel.red;
-            out[3 * x + 1] = pixel.green;
-            out[3 * x + 2] = pixel.blue;
+            PutRgb(out, x, PixelAt(in, x, bits, palette));
         }
     }
     return image;
@@ -167,10 +171,7 @@ AUX_RGBImageRec* DecodeRle(const std::uint8_t* bytes, std::size_t size, const Bi
         const std::uint8_t* in = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(header.width);
         unsigned char* out = image->data + static_cast<std::size_t>(y) * outRowBytes;
         for (int x = 0; x < header.width; ++x) {
-            const Rgb pixel = palette[in[x]];
-            out[3 * x] = pixel.red;
-            out[3 * x + 1] = pixel.green;
-            out[3 * x + 2] = pixel.blue;
+            PutRgb(out, x, palette[in[x]]);
         }
     }
     return image;

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr int kDepthBits = 16;  // depth buffer bits asked of the driver; it may give more
 
 }  // namespace
