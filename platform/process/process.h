@@ -4,12 +4,15 @@
 
 // Opens descriptors 0-2 on /dev/null where the caller left them closed, so
 // that no file or display connection opened later takes their place and
-// receives what is meant for stderr. Then catches SIGINT, SIGTERM and
-// SIGHUP: each only notes which signal came. Call before anything opens a
-// file or a connection.
+// receives what is meant for stderr. Then catches SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT: each only notes which signal came; one that the caller
+// started us ignoring (nohup, a background job) stays ignored. SIGPIPE is
+// ignored: a write to a closed pipe is an error the writer reports (the
+// standard streams are best effort). Call before anything opens a file or a
+// connection.
 void ProcessStart();
 
-// Puts back the signal handlers ProcessStart found and forgets the signal.
+// Puts back the signal dispositions ProcessStart found and forgets the signal.
 // Safe to call twice, and without a start.
 void ProcessStop();
 

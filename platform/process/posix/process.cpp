@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kStopSignalCount = sizeof(kStopSignals) / sizeof(kStopSignals[0]);
 
 struct ProcessState {
     bool started = false;
     struct sigaction previous[kStopSignalCount] = {};  // the handlers found at start, by kStopSignals
+    struct sigaction previousPipe = {};                // SIGPIPE's, found at start
 };
 
 ProcessState process;
@@ -38,13 +39,24 @@ void ProcessStart() {
     struct sigaction action {};
     action.sa_handler = NoteStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &action, &process.previous[i]);
+    for (int i = 0; i < kStopSignalCount; ++i) {
+        sigaction(kStopSignals[i], nullptr, &process.previous[i]);
+        // Whoever started us chose to ignore it (nohup, a shell's background
+        // job): it stays ignored.
+        if (process.previous[i].sa_handler == SIG_IGN) continue;
+        sigaction(kStopSignals[i], &action, nullptr);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &process.previousPipe);
     process.started = true;
 }
 
 void ProcessStop() {
     if (process.started) {
         for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &process.previous[i], nullptr);
+        sigaction(SIGPIPE, &process.previousPipe, nullptr);
     }
     process = ProcessState{};
     stopSignal = 0;
