@@ -4,6 +4,7 @@
 //   system.cpp     start and stop, the state
 //   window.cpp     windows, cursor, display modes
 //   messages.cpp   the message queue, SDL events as messages, message boxes
+//   box_process.h  the process that shows the boxes
 //   gl.cpp         presenting, WGL
 //   video.h        display or offscreen video, chosen once at start
 #pragma once
@@ -17,6 +18,7 @@
 #include "platform/win32.h"
 #include "window/backend.h"
 #include "window/message_queue.h"
+#include "window/sdl/box_process.h"
 #include "window/sdl/video.h"
 
 struct PlatformWindow {
@@ -40,6 +42,7 @@ struct SdlWindowSystem {
     std::vector<PlatformWindow*> windows;      // every live window, oldest first
     std::vector<PlatformGlContext*> contexts;  // every live GL context
     MessageQueue queue;                        // posted messages and held key releases
+    BoxProcess boxes;                          // shows message boxes, unless the configuration answers them
     bool stopSignalDelivered = false;          // a termination signal became WM_CLOSE
     int cursorCounter = 0;                     // >= 0: cursor shown
     bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode

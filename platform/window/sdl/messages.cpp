@@ -1,15 +1,7 @@
 // The message queue, SDL events as window messages, and message boxes.
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -106,62 +98,6 @@ void TranslateEvent(const SDL_Event& event) {
     }
 }
 
-constexpr int kSignalCheckMs = 50;  // how often a waiting box looks for a termination signal
-
-// Shows the box from a child process and waits for the answer, so that a
-// termination signal can end the program while the box is up: the child
-// (and the box's own helper below it) goes with the program, even with
-// kill -9, as each asks the kernel for SIGKILL when its parent dies.
-// Answers false after one stderr line when the box could not be shown.
-bool ShowBoxInChild(const SDL_MessageBoxData& box, int* pressed) {
-    int answer[2];
-    if (pipe2(answer, O_CLOEXEC) != 0) {
-        std::perror("plix: the message box could not be shown");
-        return false;
-    }
-    const pid_t parent = getpid();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(answer[0]);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(1);  // the parent is already gone
-        // Whatever the box forks below it dies with this process.
-        pthread_atfork(nullptr, nullptr, [] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        int button = -1;
-        const int shown = SDL_ShowMessageBox(&box, &button) == 0 ? 1 : 0;
-        if (!shown) std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
-        const int reply[2] = {shown, button};
-        const bool sent = write(answer[1], reply, sizeof reply) == static_cast<ssize_t>(sizeof reply);
-        _exit(sent ? 0 : 1);
-    }
-    close(answer[1]);
-    if (child < 0) {
-        close(answer[0]);
-        std::perror("plix: the message box could not be shown");
-        return false;
-    }
-    int reply[2] = {0, -1};
-    for (;;) {
-        if (ProcessStopSignal() != 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            std::fprintf(stderr, "plix: ended by signal %d while a message box was open\n", ProcessStopSignal());
-            std::exit(128 + ProcessStopSignal());
-        }
-        pollfd ready{answer[0], POLLIN, 0};
-        if (poll(&ready, 1, kSignalCheckMs) > 0) {
-            if (read(answer[0], reply, sizeof reply) != static_cast<ssize_t>(sizeof reply)) reply[0] = 0;
-            break;
-        }
-    }
-    close(answer[0]);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    *pressed = reply[1];
-    return reply[0] == 1;
-}
-
 }  // namespace
 
 // ---- Platform-internal --------------------------------------------------------
@@ -223,31 +159,20 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
     int answer = 0;
     if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
 
-    const bool yesNo = (type & 0x0F) == MB_YESNO;
-    const SDL_MessageBoxButtonData okButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
-    };
-    const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
-    };
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    BoxRequest box;
+    box.caption = caption;
+    box.text = text;
+    box.yesNo = (type & 0x0F) == MB_YESNO;
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
     switch (type & 0xF0) {
-        case MB_ICONERROR: flags = SDL_MESSAGEBOX_ERROR; break;
-        case MB_ICONEXCLAMATION: flags = SDL_MESSAGEBOX_WARNING; break;
+        case MB_ICONERROR: box.flags = SDL_MESSAGEBOX_ERROR; break;
+        case MB_ICONEXCLAMATION: box.flags = SDL_MESSAGEBOX_WARNING; break;
         default: break;
     }
-    SDL_MessageBoxData box{};
-    box.flags = flags;
-    box.title = caption;
-    box.message = text;
-    box.numbuttons = yesNo ? 2 : 1;
-    box.buttons = yesNo ? yesNoButtons : okButtons;
-
     int pressed = -1;
-    if (!ShowBoxInChild(box, &pressed)) return 0;
+    if (!BoxProcessShow(windowSystem.boxes, box, &pressed)) return 0;
     if (pressed < 0) {  // closed without a button: the safe answer
-        return yesNo ? IDNO : IDOK;
+        return box.yesNo ? IDNO : IDOK;
     }
     return pressed;
 }

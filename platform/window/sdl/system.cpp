@@ -26,6 +26,9 @@ bool WindowSystemStart(const PlatformConfig& config) {
     // A minimised window must stay a window: the demo keeps its clock running.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // Before SDL opens the display, so that boxes never use its connection.
+    if (!config.answerMessageBox) BoxProcessStart(windowSystem.boxes);
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "plix: cannot open a display: %s\n", SDL_GetError());
         SDL_Quit();
@@ -54,5 +57,6 @@ void WindowSystemStop() {
         SDL_Quit();
         windowSystem.video->Stopped();
     }
+    BoxProcessStop(windowSystem.boxes);
     windowSystem = SdlWindowSystem{};
 }
