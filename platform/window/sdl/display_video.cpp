@@ -14,6 +14,7 @@ namespace {
 
 // Colour bits asked of the driver, the demo's 16-bit mode; it may give more.
 constexpr int kRedBits = 5, kGreenBits = 6, kBlueBits = 5;
+constexpr int kAssumedRefreshHz = 60;  // a display that does not say its refresh rate
 
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -36,6 +37,22 @@ XIOErrorHandler previousIoErrorHandler = nullptr;
 int OnDisplayConnectionLost(Display*) {
     PlatformEndOnLostDisplay();
     return 0;  // not reached
+}
+
+// Xlib's own answer to a refused request is exit(), from inside Xlib, whose
+// exit handlers would then wait on that connection through SDL for good. A
+// refused request (the screen changed under a full-screen window, say)
+// ends nothing: it is reported, and the program goes on and ends as it
+// would have.
+XErrorHandler previousErrorHandler = nullptr;
+bool ownXlibHandlers = false;  // the two handlers above are set
+
+int OnRequestRefused(Display* display, XErrorEvent* error) {
+    char reason[256] = "";
+    XGetErrorText(display, error->error_code, reason, sizeof reason);
+    std::fprintf(stderr, "plix: the display refused a request (%s; request %d.%d)\n", reason, error->request_code,
+                 error->minor_code);
+    return 0;
 }
 
 // SDL tries its drivers in turn and keeps only the last one's reason, so a
@@ -84,16 +101,31 @@ public:
         }
         if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
             previousIoErrorHandler = XSetIOErrorHandler(OnDisplayConnectionLost);
+            previousErrorHandler = XSetErrorHandler(OnRequestRefused);
+            ownXlibHandlers = true;
         }
         return true;
     }
 
     void Stopped() const override {
-        if (previousIoErrorHandler != nullptr) XSetIOErrorHandler(previousIoErrorHandler);
-        previousIoErrorHandler = nullptr;
+        if (!ownXlibHandlers) return;
+        XSetIOErrorHandler(previousIoErrorHandler);
+        XSetErrorHandler(previousErrorHandler);
+        ownXlibHandlers = false;
     }
 
     bool SurfaceSize(int*, int*) const override { return false; }
+
+    void Presented(SDL_Window* window) const override {
+        // A window nobody sees presents without waiting for the display:
+        // wait one refresh interval as its synchronised swap would, so that
+        // a minimised demo does not spin.
+        if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0) return;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window);
+        const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+        SDL_Delay(1000 / static_cast<Uint32>(known ? mode.refresh_rate : kAssumedRefreshHz));
+    }
 
     void RequestGlAttributes() const override { RequestCommonGlAttributes(kRedBits, kGreenBits, kBlueBits); }
 

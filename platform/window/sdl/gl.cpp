@@ -30,6 +30,7 @@ BOOL SwapBuffers(HDC deviceContext) {
     const PlatformConfig& config = PlatformCurrentConfig();
     if (config.onPresent) config.onPresent();
     SDL_GL_SwapWindow(deviceContext->window->sdl);
+    windowSystem.video->Presented(deviceContext->window->sdl);
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 // Everything else in the backend is the same for both.
 #pragma once
 
+struct SDL_Window;
+
 class VideoBackend {
 public:
     virtual ~VideoBackend() = default;
@@ -26,6 +28,9 @@ public:
 
     // A GL context has just been made current on a window.
     virtual void ContextMadeCurrent() const = 0;
+
+    // A frame has just been presented on the window.
+    virtual void Presented(SDL_Window* window) const = 0;
 
     // SDL has shut down: undo whatever Accepts set up around it.
     virtual void Stopped() const = 0;
