@@ -5,7 +5,7 @@
 # Cases that close, minimise or resize the window run a real window manager
 # (openbox) and drive it through its EWMH/ICCCM requests (wmctrl, xdotool).
 # Each run gets a scratch working directory with its own copy of Data/.
-# Needs: Xvfb, xdotool, x11-utils, imagemagick, openbox, wmctrl.
+# Needs: Xvfb, xdotool, x11-utils, x11-xserver-utils (xrandr), imagemagick, openbox, wmctrl.
 # Usage: e2e.sh CASE PLIX DATA_ROOT SONG_MATCH
 #   DATA_ROOT holds Data/; SONG_MATCH is the plix-e2e-song-match tool.
 set -euo pipefail
@@ -160,6 +160,38 @@ press_escape_and_expect_exit() {
   xdotool keyup --window "$id" Escape 2>/dev/null || true
   wait_exit 10
   [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
+}
+
+# cpu_ticks: the CPU time plix has used so far, in clock ticks.
+cpu_ticks() {
+  awk '{print $14 + $15}' "/proc/$plix_pid/stat"
+}
+
+# change_screen HOW: changes the X screen under the program as a user or a
+# display's hot-plug would: shrunk (the screen made smaller than the mode),
+# grown (made smaller, then its full size again) or mode-removed (the
+# output switched off, so the mode the demo runs in is gone).
+change_screen() {
+  # Xvfb carries out such changes in part and then reports an error, so the
+  # outcome is read back rather than taken from xrandr's exit status.
+  case "$1" in
+    shrunk)
+      xrandr --fb 320x240 >/dev/null 2>&1 || true
+      xrandr | grep -q "current 320 x 240" || fail "xrandr did not shrink the screen" ;;
+    grown)
+      change_screen shrunk
+      xrandr --fb 640x480 --output screen --auto >/dev/null 2>&1 || true
+      xrandr | grep -q "current 640 x 480" || fail "xrandr did not grow the screen again" ;;
+    mode-removed)
+      xrandr --output screen --off >/dev/null 2>&1 || true
+      if xrandr | grep -q "^screen connected [0-9]"; then fail "xrandr did not switch the output off"; fi ;;
+  esac
+}
+
+# expect_display_usable: the X server still answers and still shows windows.
+expect_display_usable() {
+  xdpyinfo >/dev/null 2>&1 || fail "the display no longer answers"
+  xwininfo -root >/dev/null 2>&1 || fail "the display no longer lists windows"
 }
 
 # ---- what the screen shows ----------------------------------------------------
@@ -346,13 +378,71 @@ case "$case_name" in
     wait_exit 10
     sleep 0.5
     grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box outlived kill -9"
-    # Once the demo runs, Ctrl-C closes its window as before: exit 0.
-    start_plix
-    demo_window >/dev/null
+    # Once the demo runs, Ctrl-C (or Ctrl-\\) closes its window as before: exit 0.
+    for signal in INT QUIT; do
+      start_plix
+      demo_window >/dev/null
+      sleep 1
+      kill -"$signal" "$plix_pid"
+      wait_exit 10
+      [ "$exit_code" = 0 ] || fail "exit code $exit_code after SIG$signal in the running demo"
+    done
+    ;;
+
+  ignored-signals)  # started under nohup, or as a script's background job: ignored signals stay ignored
+    start_x 1024x768x24
+    ( trap '' HUP INT QUIT; cd "$run" && exec env SDL_AUDIODRIVER=dummy "$plix" ) >"$work/out" 2>"$work/err" &
+    plix_pid=$!
+    id=$(demo_window)
     sleep 1
-    kill -INT "$plix_pid"
-    wait_exit 10
-    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Ctrl-C in the running demo"
+    for signal in HUP INT QUIT; do kill -"$signal" "$plix_pid"; done
+    sleep 1
+    expect_running "on a signal it was started ignoring"
+    press_escape_and_expect_exit "$id"
+    ;;
+
+  fullscreen-box)  # full screen, then a box while the demo's window exists (no sound device)
+    start_x 640x480x24
+    trials=10
+    [ -n "${ASAN_OPTIONS:-}" ] && trials=4
+    for trial in $(seq "$trials"); do
+      start_plix SDL_AUDIODRIVER=nosuchdriver
+      answer "Start FullScreen" Return
+      answer "Error!" Return
+      id=$(window_id "Plix Demo") || fail "trial $trial: no window \"Plix Demo\""
+      sleep 1
+      expect_running "after the box, trial $trial"
+      geo=$(geometry "$id")
+      [ "$geo" = "640x480+0+0" ] || fail "trial $trial: full-screen geometry $geo"
+      if [ "$trial" = 1 ]; then
+        sleep 1.5  # the star field has been running for about two seconds
+        expect_frames "$id"
+      fi
+      press_escape_and_expect_exit "$id"
+      grep -qF "connection to the display was lost" "$work/err" && fail "trial $trial: the display was called lost"
+    done
+    ;;
+
+  screen-change)  # the screen changes under the full-screen demo, then Escape or SIGTERM ends it
+    for how in shrunk grown mode-removed; do
+      for end in escape sigterm; do
+        start_x 640x480x24
+        start_plix
+        answer "Start FullScreen" Return
+        id=$(window_id "Plix Demo") || fail "$how/$end: no window \"Plix Demo\""
+        sleep 0.5
+        change_screen "$how"
+        sleep 0.5
+        expect_running "after the screen was $how"
+        case "$end" in
+          escape) press_escape_and_expect_exit "$id" ;;
+          sigterm) kill -TERM "$plix_pid"; wait_exit 10
+                   [ "$exit_code" = 0 ] || fail "$how/$end: exit code $exit_code" ;;
+        esac
+        expect_display_usable
+        kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
+      done
+    done
     ;;
 
   fallback-yes)
@@ -413,8 +503,15 @@ case "$case_name" in
     expect_caption "$id" g6 "4 s, before minimising"           # first caption rests 2-20 s
     timeout 30 xdotool windowminimize --sync "$id" || fail "the window manager did not minimise the window"
     wait_map_state "$id" IsUnMapped
+    ticks=$(cpu_ticks) minimised_at=$SECONDS
     wait_audio 28
     xprop -id "$id" WM_STATE | grep -q Iconic || fail "the window did not stay minimised"
+    # Minimised, the loop still presents on every pass: each waits for the
+    # display as a visible window's would, so the demo does not spin.
+    used=$(awk -v t="$(( $(cpu_ticks) - ticks ))" -v hz="$(getconf CLK_TCK)" -v s=$((SECONDS - minimised_at)) \
+           'BEGIN{printf "%.0f", 100 * t / hz / s}')
+    echo "CPU while minimised: $used % of a core"
+    [ "$used" -lt 25 ] || fail "the minimised demo used $used % of a core"
     expect_running "while minimised"
     wmctrl -i -a "$id"
     wait_map_state "$id" IsViewable
@@ -484,10 +581,11 @@ case "$case_name" in
     expect_silence
     ;;
 
-  no-sound)  # one box, then the demo runs in real time and ends by itself after 125 s
-    start_x 1024x768x24
+  no-sound)  # full screen, one box, then the demo runs in real time and ends by itself
+    # after 125 s, although the screen shrank under it on the way
+    start_x 640x480x24
     start_plix SDL_AUDIODRIVER=nosuchdriver
-    answer "Start FullScreen" Escape
+    answer "Start FullScreen" Return
     window_id "Error!" >/dev/null || fail "no message box \"Error!\""
     expect_stderr "Error!: Error initializing output device."
     start=$SECONDS  # the clock starts with the first frame, after the answer
@@ -495,7 +593,9 @@ case "$case_name" in
     id=$(window_id "Plix Demo")
     sleep 3
     expect_caption "$id" g6 "about 3 s"
+    change_screen shrunk
     wait_exit 150
+    expect_display_usable
     took=$((SECONDS - start))
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     [ $took -ge 125 ] && [ $took -le 135 ] || fail "ended after $took s, want 125-135 s"
