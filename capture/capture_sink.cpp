@@ -54,6 +54,8 @@ class DirectorySink : public CaptureSink {
 public:
     explicit DirectorySink(const CaptureOptions& options) : options_(options), dir_(options.output) {}
 
+    ~DirectorySink() override { Abandon(); }
+
     bool Start(std::string& error) override {
         std::error_code ec;
         const bool existed = fs::exists(dir_, ec);
@@ -70,7 +72,10 @@ public:
             }
             created_ = true;
         }
-        if (options_.audio) return wav_.Open((dir_ / "audio.wav").string(), error);
+        if (options_.audio) {
+            wroteAudio_ = true;
+            return wav_.Open((dir_ / "audio.wav").string(), error);
+        }
         // Probe now rather than after the first frame has been rendered.
         const std::string probe = (dir_ / ".plix-capture-probe").string();
         std::FILE* f = std::fopen(probe.c_str(), "wb");
@@ -101,7 +106,7 @@ public:
         wav_.Close(ignored);
         if (framesWritten_ > 0) return;
         std::error_code ec;
-        if (options_.audio) fs::remove(dir_ / "audio.wav", ec);
+        if (wroteAudio_) fs::remove(dir_ / "audio.wav", ec);
         if (created_) fs::remove(dir_, ec);  // only when empty
     }
 
@@ -112,10 +117,20 @@ private:
     bool PrepareExisting(std::string& error) {
         std::error_code ec;
         std::vector<fs::path> earlier;
+        std::string inTheWay;  // an entry named like a capture's file that no capture wrote
         bool empty = true;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, ec)) {
+        for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
             empty = false;
-            if (IsCaptureFile(entry.path().filename().string()) && !entry.is_directory()) earlier.push_back(entry.path());
+            const fs::path& path = it->path();
+            if (!IsCaptureFile(path.filename().string())) continue;
+            // A capture writes plain files; a link or folder of the same name is the user's.
+            std::error_code typeError;
+            const fs::file_status status = fs::symlink_status(path, typeError);
+            if (!typeError && fs::is_regular_file(status)) {
+                earlier.push_back(path);
+            } else if (inTheWay.empty()) {
+                inTheWay = path.string() + (fs::is_symlink(status) ? " is a symbolic link" : " is not a file");
+            }
         }
         if (ec) {
             error = "cannot read the output directory " + options_.output + ": " + ec.message();
@@ -126,6 +141,11 @@ private:
             error = "the output directory " + options_.output +
                     " is not empty; name a new or empty directory, or add --force to replace the frames "
                     "and audio.wav of an earlier capture there (no other file is touched)";
+            return false;
+        }
+        if (!inTheWay.empty()) {
+            error = "cannot replace the earlier capture in " + options_.output + ": " + inTheWay +
+                    ", not a file a capture wrote; move it away first";
             return false;
         }
         for (const fs::path& file : earlier) {
@@ -140,6 +160,7 @@ private:
     CaptureOptions options_;
     fs::path dir_;
     bool created_ = false;            // the directory did not exist before
+    bool wroteAudio_ = false;         // audio.wav is this capture's
     std::int64_t framesWritten_ = 0;  // frames handed to WriteFrame
     WavWriter wav_{kAudioRate};
 };
@@ -239,7 +260,9 @@ public:
                     "or capture to a directory of PNG frames instead";
             return false;
         }
-        const fs::path output = fs::absolute(options_.output);
+        std::string absolute;
+        if (!MakeAbsolute(options_.output, absolute, error)) return false;
+        const fs::path output = absolute;
         std::error_code ec;
         if (fs::is_directory(output, ec)) {
             error = "cannot write " + options_.output + ": it is a directory";
@@ -415,6 +438,17 @@ std::string FindOnPath(const std::string& program) {
         start = end + 1;
     }
     return {};
+}
+
+bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    if (ec) {
+        error = "cannot tell where " + path + " is: the working directory cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    absolute = full.string();
+    return true;
 }
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options) {

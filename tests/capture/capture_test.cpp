@@ -316,6 +316,38 @@ TEST_F(CaptureTest, NeedsNeitherADisplayNorASoundDevice) {
     EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(90)));
 }
 
+// A working directory that was removed, or an entry named like a frame that
+// cannot even be looked at, is a reason given in one line, not an abort;
+// the user's entries stay as they were.
+TEST_F(CaptureTest, UnreadablePlacesAreExplainedNotAborted) {
+    fs::create_directory(dir() / "loop");
+    fs::create_symlink(FrameName(1), dir() / "loop" / FrameName(1));
+    struct Case {
+        bool cwdRemoved;  // run from a working directory removed under it
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {true, {"out.mp4"}, "cannot tell where out.mp4 is: the working directory cannot be read"},
+        {true, {"--data", dir().string(), "--no-audio", "frames"}, "cannot tell where frames is"},
+        {false, {"--no-audio", "--to", "50", "loop"}, "the output directory loop is not empty"},
+        {false, {"--force", "--to", "50", "loop"},
+         "cannot replace the earlier capture in loop: loop/" + FrameName(1) + " is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = Argv(c.args);
+        if (c.cwdRemoved) {
+            fs::create_directory(dir() / "gone");
+            argv.insert(argv.begin(), {"sh", "-c", "cd \"$0\" && rmdir \"$PWD\" && exec \"$@\"", "gone"});
+        }
+        const ProgramResult run = plixtest::RunProgram(argv, InScratch());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("plix-capture: " + c.says), std::string::npos) << run.output;
+        EXPECT_EQ(Left(), std::vector<std::string>{"loop"});
+        EXPECT_EQ(EntriesOf(dir() / "loop"), std::vector<std::string>{FrameName(1)});
+        EXPECT_EQ(fs::read_symlink(dir() / "loop" / FrameName(1)), FrameName(1));
+    }
+}
+
 // Failures end with code 1 and a reason, and leave nothing but a complete
 // output or nothing: no parts, no half-written frame, no ffmpeg behind.
 TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
