@@ -1,10 +1,12 @@
 #include "capture/capture_sink.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
 
 #include "capture/frame_timing.h"
 #include "capture/image_files.h"
@@ -167,73 +171,201 @@ private:
 
 // ---- A video file through ffmpeg -----------------------------------------
 
-constexpr int kPipeBytes = 1 << 20;  // the largest pipe an unprivileged process may ask for
+constexpr int kPipeBytes = 1 << 20;       // the largest pipe an unprivileged process may ask for
+constexpr std::size_t kMessageBytes = 16 << 10;  // ffmpeg's last words kept, bytes
 
-// Runs `args` with its standard input fed from the returned descriptor (when
-// `stdinWriteEnd` is given) and its standard error into `stderrFile`, in a
-// process group of its own so that Ctrl-C reaches only the capture, which
-// then completes the video. Answers -1 with `error` set when it cannot start.
-pid_t Spawn(const std::vector<std::string>& args, int* stdinWriteEnd, const std::string& stderrFile,
-            std::string& error) {
-    int fds[2] = {-1, -1};
-    if (stdinWriteEnd != nullptr) {
-        if (pipe2(fds, O_CLOEXEC) != 0) {
+// One run of ffmpeg, in a process group of its own so that Ctrl-C reaches
+// only the capture, which then completes the video. Its standard error is
+// read through a pipe, all along so that it never waits on a full pipe, and
+// its end is kept in memory: the reason for a failure survives a disk too
+// full to hold a log.
+class Ffmpeg {
+public:
+    Ffmpeg() = default;
+    Ffmpeg(const Ffmpeg&) = delete;
+    Ffmpeg& operator=(const Ffmpeg&) = delete;
+    ~Ffmpeg() { Stop(); }
+
+    // Starts `args`, its standard input fed through Input() when `feed`.
+    // False with `error` set when it cannot start.
+    bool Start(const std::vector<std::string>& args, bool feed, std::string& error) {
+        int in[2] = {-1, -1};
+        int err[2] = {-1, -1};
+        if ((feed && pipe2(in, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0) {
             error = "cannot start " + args[0] + ": " + std::strerror(errno);
-            return -1;
+            CloseAll({in[0], in[1]});
+            return false;
         }
         // Room for a whole frame, so that handing one over does not wait for
         // the encoder and the next frame renders meanwhile (best effort).
-        fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinWriteEnd != nullptr) posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+        if (feed) fcntl(in[1], F_SETPIPE_SZ, kPipeBytes);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (feed) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
 
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    // posix_spawnp answers its error rather than setting errno.
-    const int failure = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    if (failure != 0) {
-        pid = -1;
-        error = "cannot start " + args[0] + ": " + std::strerror(failure);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        // posix_spawnp answers its error rather than setting errno.
+        const int failure = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        CloseAll({in[0], err[1]});
+        if (failure != 0) {
+            pid_ = -1;
+            CloseAll({in[1], err[0]});
+            error = "cannot start " + args[0] + ": " + std::strerror(failure);
+            return false;
+        }
+        input_ = in[1];
+        messages_ = err[0];
+        stopReading_ = false;
+        reader_ = std::thread([this] { ReadMessages(); });
+        return true;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (stdinWriteEnd != nullptr) {
-        close(fds[0]);
-        if (pid < 0) {
-            close(fds[1]);
-        } else {
-            *stdinWriteEnd = fds[1];
+
+    int Input() const { return input_; }
+
+    // Closes its input and waits for its end; true when it exited with 0.
+    bool Finish() {
+        CloseInput();
+        Reap(true);
+        return Succeeded();
+    }
+
+    // After its input broke: waits for it to end, as it does when it has
+    // stopped reading, or ends it when it has not within a few seconds.
+    void FinishAfterBrokenInput() {
+        CloseInput();
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            if (Reap(false)) break;
+            usleep(10000);
+        }
+        Stop();
+    }
+
+    // Ends it, if it still runs, without waiting for it to finish its file.
+    void Stop() {
+        CloseInput();
+        if (pid_ > 0 && !Reap(false)) {
+            kill(pid_, SIGTERM);
+            Reap(true);
+        }
+        EndReading();
+    }
+
+    bool Succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+    // Why it failed: how it ended, and the last line it wrote.
+    std::string Reason() const {
+        const std::string said = LastLine();
+        if (ended_ && WIFSIGNALED(status_)) {
+            const int signal = WTERMSIG(status_);
+            return "ffmpeg was killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")" +
+                   (said.empty() ? "" : " after saying \"" + said + "\"");
+        }
+        if (!said.empty()) return said;
+        if (ended_ && WIFEXITED(status_)) {
+            return "ffmpeg exited with status " + std::to_string(WEXITSTATUS(status_)) + " and gave no reason";
+        }
+        return "ffmpeg gave no reason";
+    }
+
+private:
+    static void CloseAll(std::initializer_list<int> fds) {
+        for (int fd : fds) {
+            if (fd >= 0) close(fd);
         }
     }
-    return pid;
+
+    void CloseInput() {
+        if (input_ >= 0) close(input_);
+        input_ = -1;
+    }
+
+    // Collects its exit status (waiting for it when `wait`); true once it has ended.
+    bool Reap(bool wait) {
+        if (pid_ <= 0) return true;
+        pid_t done;
+        while ((done = waitpid(pid_, &status_, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (done == 0) return false;
+        ended_ = done == pid_;
+        pid_ = -1;
+        EndReading();
+        return true;
+    }
+
+    // Reads what it says until the pipe closes or, once it has ended, until
+    // the pipe is drained (a process it left behind may hold the pipe open).
+    void ReadMessages() {
+        char chunk[4096];
+        for (;;) {
+            pollfd ready{messages_, POLLIN, 0};
+            const int n = poll(&ready, 1, 100);
+            if (n < 0 && errno != EINTR) return;
+            if (n <= 0) {
+                if (stopReading_) return;
+                continue;
+            }
+            const ssize_t got = read(messages_, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            said_.append(chunk, static_cast<std::size_t>(got));
+            if (said_.size() > kMessageBytes) said_.erase(0, said_.size() - kMessageBytes);
+        }
+    }
+
+    void EndReading() {
+        if (reader_.joinable()) {
+            stopReading_ = true;
+            reader_.join();
+        }
+        if (messages_ >= 0) close(messages_);
+        messages_ = -1;
+    }
+
+    std::string LastLine() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::string last;
+        std::size_t start = 0;
+        while (start < said_.size()) {
+            std::size_t end = said_.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = said_.size();
+            if (end > start) last = said_.substr(start, end - start);
+            start = end + 1;
+        }
+        return last;
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;  // status_ holds how it ended
+    int input_ = -1;
+    int messages_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stopReading_{false};
+    mutable std::mutex mutex_;
+    std::string said_;  // the end of its standard error
+};
+
+// The start of every ffmpeg command: errors only, and each of them fatal,
+// so that a video it could not write completely (a full disk, say) is a
+// failure rather than an exit with 0.
+std::vector<std::string> FfmpegCommand() {
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-xerror", "-nostdin", "-y"};
 }
 
-bool WaitSucceeded(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The last line ffmpeg wrote to its log: its reason for failing.
-std::string LastLine(const fs::path& log) {
-    std::ifstream in(log);
-    std::string line, last;
-    while (std::getline(in, line)) {
-        if (!line.empty()) last = line;
-    }
-    return last.empty() ? "ffmpeg gave no reason" : last;
+// Whether ffmpeg left a file at `path`: one that says it succeeded may still not have.
+bool WroteFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) > 0 && !ec;
 }
 
 const char* ExtensionOf(VideoFormat format) {
@@ -276,7 +408,6 @@ public:
             return false;
         }
         parts_ = name.data();
-        log_ = parts_ / "ffmpeg.log";
         // The picture alone (an MP4's in Matroska until the sound joins it),
         // or the whole video when there is no sound to add.
         const bool matroskaFirst = options_.audio && options_.format == VideoFormat::Mp4;
@@ -292,9 +423,9 @@ public:
 
         const std::string size = std::to_string(options_.width) + "x" + std::to_string(options_.height);
         const std::string rate = std::to_string(options_.fpsNumerator) + "/" + std::to_string(options_.fpsDenominator);
-        std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate,
-                                         "-i", "pipe:0"};
+        std::vector<std::string> args = FfmpegCommand();
+        args.insert(args.end(),
+                    {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0"});
         const std::vector<std::string> codec =
             options_.format == VideoFormat::Webm
                 ? std::vector<std::string>{"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "31", "-deadline",
@@ -306,8 +437,7 @@ public:
         args.insert(args.end(), {"-pix_fmt", "yuv420p"});
         if (!options_.audio && options_.format == VideoFormat::Mp4) args.insert(args.end(), {"-movflags", "+faststart"});
         args.push_back(videoPart_.string());
-        encoder_ = Spawn(args, &pipe_, log_.string(), error);
-        if (encoder_ < 0) {
+        if (!encoder_.Start(args, true, error)) {
             Abandon();
             return false;
         }
@@ -317,11 +447,11 @@ public:
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
         std::size_t done = 0;
         while (done < rgb.size()) {
-            const ssize_t n = write(pipe_, rgb.data() + done, rgb.size() - done);
+            const ssize_t n = write(encoder_.Input(), rgb.data() + done, rgb.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                StopEncoder();
-                error = "ffmpeg stopped taking frames: " + LastLine(log_);
+                encoder_.FinishAfterBrokenInput();
+                error = "ffmpeg stopped taking frames: " + InOutputsName(encoder_.Reason());
                 return false;
             }
             done += static_cast<std::size_t>(n);
@@ -334,33 +464,41 @@ public:
     }
 
     bool Finish(std::string& error) override {
-        close(pipe_);
-        pipe_ = -1;
-        const bool encoded = WaitSucceeded(encoder_);
-        encoder_ = -1;
-        if (!encoded) {
-            error = "ffmpeg could not encode " + options_.output + ": " + LastLine(log_);
+        if (!encoder_.Finish()) {
+            error = "ffmpeg could not encode " + options_.output + ": " + InOutputsName(encoder_.Reason());
+            return false;
+        }
+        if (!WroteFile(videoPart_)) {
+            error = "ffmpeg could not encode " + options_.output + ": it ended without writing the picture";
             return false;
         }
         fs::path complete = videoPart_;
         if (options_.audio) {
             if (!wav_.Close(error)) return false;
             // Both streams are complete: put them side by side in one file.
-            complete = parts_ / (std::string("muxed") + ExtensionOf(options_.format));
-            std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                             "-i", videoPart_.string(), "-i", audioPart_.string(), "-c:v", "copy"};
+            complete = MuxedPart();
+            std::vector<std::string> args = FfmpegCommand();
+            args.insert(args.end(), {"-i", videoPart_.string(), "-i", audioPart_.string(), "-c:v", "copy"});
             const std::vector<std::string> audioCodec =
                 options_.format == VideoFormat::Webm ? std::vector<std::string>{"-c:a", "libopus", "-b:a", "160k"}
                                                      : std::vector<std::string>{"-c:a", "aac", "-b:a", "192k"};
             args.insert(args.end(), audioCodec.begin(), audioCodec.end());
             if (options_.format == VideoFormat::Mp4) args.insert(args.end(), {"-movflags", "+faststart"});
             args.push_back(complete.string());
-            std::string spawnError;
-            const pid_t muxer = Spawn(args, nullptr, log_.string(), spawnError);
-            if (muxer < 0 || !WaitSucceeded(muxer)) {
-                error = "ffmpeg could not add the audio to " + options_.output + ": " +
-                        (muxer < 0 ? spawnError : LastLine(log_)) + "; the picture and the sound are kept in " +
-                        parts_.string();
+            Ffmpeg muxer;
+            std::string reason;
+            if (!muxer.Start(args, false, reason)) {
+                // `reason` says why it could not start.
+            } else if (!muxer.Finish()) {
+                reason = InOutputsName(muxer.Reason());
+            } else if (!WroteFile(complete)) {
+                reason = "it ended without writing the video";
+            }
+            if (!reason.empty()) {
+                std::error_code ec;
+                fs::remove(complete, ec);
+                error = "ffmpeg could not add the audio to " + options_.output + ": " + reason +
+                        "; the picture and the sound are kept in " + parts_.string();
                 keepParts_ = true;
                 return false;
             }
@@ -379,7 +517,7 @@ public:
     }
 
     void Abandon() override {
-        StopEncoder();
+        encoder_.Stop();
         std::string ignored;
         wav_.Close(ignored);
         if (!parts_.empty() && !keepParts_) {
@@ -390,26 +528,30 @@ public:
     }
 
 private:
-    // Ends the encoder, if it still runs, without waiting for it to finish the file.
-    void StopEncoder() {
-        if (pipe_ >= 0) close(pipe_);
-        pipe_ = -1;
-        if (encoder_ > 0) {
-            kill(encoder_, SIGTERM);
-            WaitSucceeded(encoder_);
+    // The picture and the sound in one file, before it is put in place.
+    fs::path MuxedPart() const { return parts_ / (std::string("muxed") + ExtensionOf(options_.format)); }
+
+    // ffmpeg's words with the files it writes among the parts called by the
+    // output's name: they are removed with a failure, the output is what
+    // the user knows.
+    std::string InOutputsName(std::string said) const {
+        for (const fs::path& file : {videoPart_, MuxedPart()}) {
+            const std::string name = file.string();
+            for (std::size_t at = said.find(name); at != std::string::npos; at = said.find(name, at)) {
+                said.replace(at, name.size(), options_.output);
+                at += options_.output.size();
+            }
         }
-        encoder_ = -1;
+        return said;
     }
 
     CaptureOptions options_;
     fs::path parts_;       // private folder beside the output; empty once removed
-    fs::path log_;         // ffmpeg's messages
     fs::path videoPart_;   // the picture, while capturing
     fs::path audioPart_;   // the sound, while capturing
     bool keepParts_ = false;  // the parts hold a result the user is told about
     WavWriter wav_{kAudioRate};
-    pid_t encoder_ = -1;
-    int pipe_ = -1;
+    Ffmpeg encoder_;       // the picture's encoder, fed frame by frame
 };
 
 // ---- Nothing at all, to time the rendering alone ------------------------

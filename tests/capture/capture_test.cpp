@@ -389,23 +389,30 @@ TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
     }
 }
 
-// When the sound cannot be added at the end, the rendered picture and
-// sound are kept and the message says where. The fault is made with an
-// ffmpeg on PATH that runs the real one but fails the final mux (the only
-// call with two inputs).
-TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
+// A PATH whose ffmpeg is a shell script of `body`, put into `bin`; the real
+// ffmpeg is "$real" there.
+std::string PathWithFakeFfmpeg(const plixtest::TempDir& bin, const std::string& body) {
     const std::string realFfmpeg = plixtest::RunProgram({"sh", "-c", "command -v ffmpeg"}).output;
-    ASSERT_FALSE(realFfmpeg.empty()) << "ffmpeg is needed";
-    plixtest::TempDir bin("plix-fake-ffmpeg");
-    plixtest::WriteText(bin.path() / "ffmpeg",
-                        "#!/bin/sh\n"
-                        "inputs=0; for a do [ \"$a\" = -i ] && inputs=$((inputs + 1)); done\n"
-                        "if [ $inputs -ge 2 ]; then echo 'no room for the sound' >&2; exit 1; fi\n"
-                        "exec " + realFfmpeg.substr(0, realFfmpeg.find('\n')) + " \"$@\"\n");
+    EXPECT_FALSE(realFfmpeg.empty()) << "ffmpeg is needed";
+    plixtest::WriteText(bin.path() / "ffmpeg", "#!/bin/sh\nreal=" + realFfmpeg.substr(0, realFfmpeg.find('\n')) +
+                                                   "\n" + body + "\n");
     fs::permissions(bin.path() / "ffmpeg", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const ProgramResult run =
-        Capture({"--to", "200", "clip.mp4"}, {"PATH=" + bin.path().string() + ":" + (path ? path : "")});
+    return "PATH=" + bin.path().string() + ":" + (path ? path : "");
+}
+
+// The final mux is the only ffmpeg call with two inputs.
+const std::string kIfMuxing = "inputs=0; for a do [ \"$a\" = -i ] && inputs=$((inputs + 1)); done\n"
+                              "if [ $inputs -ge 2 ]; then ";
+
+// When the sound cannot be added at the end, the rendered picture and
+// sound are kept and the message says where. The fault is made with an
+// ffmpeg on PATH that runs the real one but fails the final mux.
+TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
+    plixtest::TempDir bin("plix-fake-ffmpeg");
+    const std::string path =
+        PathWithFakeFfmpeg(bin, kIfMuxing + "echo 'no room for the sound' >&2; exit 1; fi\nexec \"$real\" \"$@\"");
+    const ProgramResult run = Capture({"--to", "200", "clip.mp4"}, {path});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("no room for the sound"), std::string::npos) << run.output;
     const std::vector<std::string> left = Left();
@@ -415,6 +422,47 @@ TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
     const std::vector<std::string> parts = EntriesOf(dir() / left[0]);
     EXPECT_NE(std::find(parts.begin(), parts.end(), "audio.wav"), parts.end());
     EXPECT_NE(std::find(parts.begin(), parts.end(), "video.mkv"), parts.end());
+}
+
+// However ffmpeg fails, the message says how: the signal that killed it,
+// its own last words (kept in memory, not on the disk it may have filled),
+// its exit status, or that it wrote nothing; no file is named that is not
+// there.
+TEST_F(CaptureTest, EncoderFailuresSayHowFfmpegEnded) {
+    struct Case {
+        const char* name;
+        std::string script;  // the fake ffmpeg
+        std::string says;
+        bool partsKept;      // the picture and sound stay, in the folder named
+    } cases[] = {
+        {"killed", "kill -s KILL $$", "ffmpeg stopped taking frames: ffmpeg was killed by signal 9 (Killed)", false},
+        {"file size limit", "ulimit -f 1; exec \"$real\" \"$@\"",
+         "ffmpeg was killed by signal 25 (File size limit exceeded)", false},
+        {"no room", "trap '' XFSZ; ulimit -f 1; exec \"$real\" \"$@\"", "clip.mp4: File too large", false},
+        {"silent failure", "cat >/dev/null; exit 3", "ffmpeg exited with status 3 and gave no reason", false},
+        {"no picture", "cat >/dev/null; exit 0", "it ended without writing the picture", false},
+        {"no video", kIfMuxing + "exit 0; fi\nexec \"$real\" \"$@\"",
+         "could not add the audio to clip.mp4: it ended without writing the video; "
+         "the picture and the sound are kept in ",
+         true},
+    };
+    for (const Case& c : cases) {
+        plixtest::TempDir bin("plix-fake-ffmpeg");
+        const ProgramResult run = Capture({"--to", "2000", "clip.mp4"}, {PathWithFakeFfmpeg(bin, c.script)});
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("plix-capture: "), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("muxed"), std::string::npos) << c.name << ": " << run.output;
+        const std::vector<std::string> left = Left();
+        if (!c.partsKept) {
+            EXPECT_EQ(left, std::vector<std::string>{}) << c.name << ": " << run.output;
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find((dir() / left[0]).string()), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(EntriesOf(dir() / left[0]), (std::vector<std::string>{"audio.wav", "video.mkv"})) << c.name;
+        fs::remove_all(dir() / left[0]);
+    }
 }
 
 TEST_F(CaptureTest, MissingBitmapEndsWithCodeOneAndLeavesNothing) {
