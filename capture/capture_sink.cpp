@@ -355,6 +355,34 @@ private:
     std::string said_;  // the end of its standard error
 };
 
+// `path` (absolute) with every symbolic link at its end followed: the file
+// it leads to, which need not exist yet. False with `error` set when a link
+// cannot be read or the links go round in a loop.
+bool FollowLinks(const fs::path& path, fs::path& target, std::string& error) {
+    constexpr int kMostLinks = 40;  // as many as the kernel follows
+    target = path;
+    for (int links = 0;; ++links) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (status.type() == fs::file_type::not_found) return true;
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        if (!fs::is_symlink(status)) return true;
+        if (links == kMostLinks) {
+            error = std::strerror(ELOOP);
+            return false;
+        }
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 // The start of every ffmpeg command: errors only, and each of them fatal,
 // so that a video it could not write completely (a full disk, say) is a
 // failure rather than an exit with 0.
@@ -394,7 +422,13 @@ public:
         }
         std::string absolute;
         if (!MakeAbsolute(options_.output, absolute, error)) return false;
-        const fs::path output = absolute;
+        // Written through a symbolic link: the video replaces the file it
+        // leads to, and is made beside that file.
+        if (!FollowLinks(absolute, target_, error)) {
+            error = "cannot write " + options_.output + ": " + error;
+            return false;
+        }
+        const fs::path& output = target_;
         std::error_code ec;
         if (fs::is_directory(output, ec)) {
             error = "cannot write " + options_.output + ": it is a directory";
@@ -504,7 +538,7 @@ public:
             }
         }
         std::error_code ec;
-        fs::rename(complete, options_.output, ec);
+        fs::rename(complete, target_, ec);
         if (ec) {
             error = "cannot write " + options_.output + ": " + ec.message() + "; the video is kept as " +
                     complete.string();
@@ -546,7 +580,8 @@ private:
     }
 
     CaptureOptions options_;
-    fs::path parts_;       // private folder beside the output; empty once removed
+    fs::path target_;      // the file OUTPUT names, its links followed
+    fs::path parts_;       // private folder beside the target; empty once removed
     fs::path videoPart_;   // the picture, while capturing
     fs::path audioPart_;   // the sound, while capturing
     bool keepParts_ = false;  // the parts hold a result the user is told about

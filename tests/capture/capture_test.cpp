@@ -207,6 +207,60 @@ TEST_F(CaptureTest, VideoHasPictureAndSoundOfTheRightLength) {
     }
 }
 
+// An OUTPUT that is a symbolic link is written through, as a shell's ">"
+// would: the video replaces the file the link leads to, or becomes it when
+// it does not exist yet, and the link stays; so does a link to a folder of
+// frames.
+TEST_F(CaptureTest, ASymbolicLinkOutputIsWrittenThrough) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it leads to
+        std::string output;
+        std::string written;  // where the capture lands, from the scratch directory
+    } cases[] = {
+        {"to a video", {{"clip.mkv", "videos/real.mkv"}}, "clip.mkv", "videos/real.mkv"},
+        {"to a video not there yet", {{"clip.mkv", "videos/new.mkv"}}, "clip.mkv", "videos/new.mkv"},
+        {"absolute, through another link",
+         {{"clip.mp4", (dir() / "hop.mp4").string()}, {"hop.mp4", "videos/real.mp4"}}, "clip.mp4",
+         "videos/real.mp4"},
+        {"to a folder", {{"frames", "shots"}}, "frames", "shots/" + FrameName(6)},
+    };
+    for (const Case& c : cases) {
+        fs::create_directory(dir() / "videos");
+        fs::create_directory(dir() / "shots");
+        plixtest::WriteText(dir() / "videos/real.mkv", "an earlier video");
+        plixtest::WriteText(dir() / "videos/real.mp4", "an earlier video");
+        std::vector<std::string> expected = {"shots", "videos"};
+        for (const auto& [link, to] : c.links) {
+            fs::create_symlink(to, dir() / link);
+            expected.push_back(link);
+        }
+        std::sort(expected.begin(), expected.end());
+        const ProgramResult run = Capture({"--to", "100", c.output});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        for (const auto& [link, to] : c.links) EXPECT_EQ(fs::read_symlink(dir() / link), to) << c.name;
+        EXPECT_EQ(Left(), expected) << c.name;
+        if (fs::is_directory(dir() / c.output)) {
+            EXPECT_TRUE(fs::exists(dir() / c.written)) << c.name;
+        } else {
+            EXPECT_NE(Streams(dir() / c.written).find("audio,"), std::string::npos) << c.name;
+            std::vector<std::string> videos = {"real.mkv", "real.mp4", fs::path(c.written).filename().string()};
+            std::sort(videos.begin(), videos.end());
+            videos.erase(std::unique(videos.begin(), videos.end()), videos.end());
+            EXPECT_EQ(EntriesOf(dir() / "videos"), videos) << c.name;
+        }
+        for (const std::string& name : Left()) fs::remove_all(dir() / name);
+    }
+    // Links that lead round in a circle are refused.
+    fs::create_symlink("loop.mkv", dir() / "loop.mkv");
+    const ProgramResult run = Capture({"--to", "100", "loop.mkv"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("plix-capture: cannot write loop.mkv: Too many levels of symbolic links"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(Left(), std::vector<std::string>{"loop.mkv"});
+}
+
 // Ctrl-C, SIGTERM and SIGHUP complete a playable video of the frames so far.
 TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
     for (int signal : {SIGINT, SIGHUP}) {
