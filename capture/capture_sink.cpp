@@ -20,12 +20,15 @@
 
 #include "capture/frame_timing.h"
 #include "capture/image_files.h"
+#include "capture/output_lock.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kMostClaims = 100;  // a new directory made again after another capture removed it
 
 std::string FrameFileName(std::int64_t k) {
     char name[32];
@@ -61,21 +64,34 @@ public:
     ~DirectorySink() override { Abandon(); }
 
     bool Start(std::string& error) override {
-        std::error_code ec;
-        const bool existed = fs::exists(dir_, ec);
-        if (existed && !fs::is_directory(dir_, ec)) {
-            error = "cannot create the output directory " + options_.output + ": a file of that name is in the way";
-            return false;
-        }
-        if (existed && !PrepareExisting(error)) return false;
-        if (!existed) {
-            fs::create_directories(dir_, ec);
-            if (ec) {
-                error = "cannot create the output directory " + options_.output + ": " + ec.message();
+        // Made if need be, then claimed: of two captures into one new
+        // directory, whichever locks it first writes it.
+        bool created = false;
+        for (int tries = 0;; ++tries) {
+            std::error_code ec;
+            const bool existed = fs::exists(dir_, ec);
+            if (existed && !fs::is_directory(dir_, ec)) {
+                error = "cannot create the output directory " + options_.output + ": a file of that name is in the way";
                 return false;
             }
-            created_ = true;
+            if (!existed) {
+                created = fs::create_directories(dir_, ec);
+                if (ec) {
+                    error = "cannot create the output directory " + options_.output + ": " + ec.message();
+                    return false;
+                }
+            }
+            const OutputLock::Claim claim = lock_.ClaimDirectory(dir_, options_.output, error);
+            if (claim == OutputLock::Claim::Held) break;
+            if (claim == OutputLock::Claim::Refused) return false;
+            if (tries == kMostClaims) {
+                error = "cannot create the output directory " + options_.output + ": it keeps being removed";
+                return false;
+            }
         }
+        created_ = created;
+        // Also a directory made here: another capture may have had it in between.
+        if (!PrepareExisting(error)) return false;
         if (options_.audio) {
             wroteAudio_ = true;
             return wav_.Open((dir_ / "audio.wav").string(), error);
@@ -88,6 +104,7 @@ public:
             return false;
         }
         std::fclose(f);
+        std::error_code ec;
         fs::remove(probe, ec);
         return true;
     }
@@ -101,17 +118,23 @@ public:
         return wav_.Append(samples, frames, error);
     }
 
-    bool Finish(std::string& error) override { return wav_.Close(error); }
+    bool Finish(std::string& error) override {
+        const bool closed = wav_.Close(error);
+        lock_.Release();
+        return closed;
+    }
 
     // The frames written are the output and stay; a capture that wrote no
     // frame leaves nothing, not even the directory it made.
     void Abandon() override {
         std::string ignored;
         wav_.Close(ignored);
-        if (framesWritten_ > 0) return;
-        std::error_code ec;
-        if (wroteAudio_) fs::remove(dir_ / "audio.wav", ec);
-        if (created_) fs::remove(dir_, ec);  // only when empty
+        if (framesWritten_ == 0) {
+            std::error_code ec;
+            if (wroteAudio_) fs::remove(dir_ / "audio.wav", ec);
+            if (created_) fs::remove(dir_, ec);  // only when empty
+        }
+        lock_.Release();
     }
 
 private:
@@ -165,6 +188,7 @@ private:
     fs::path dir_;
     bool created_ = false;            // the directory did not exist before
     bool wroteAudio_ = false;         // audio.wav is this capture's
+    OutputLock lock_;                 // the directory is this capture's while held
     std::int64_t framesWritten_ = 0;  // frames handed to WriteFrame
     WavWriter wav_{kAudioRate};
 };
@@ -434,11 +458,13 @@ public:
             error = "cannot write " + options_.output + ": it is a directory";
             return false;
         }
+        if (!lock_.ClaimFile(target_, options_.output, error)) return false;
         const std::string pattern = (output.parent_path() / ".plix-capture-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data()) == nullptr) {
             error = "cannot write " + options_.output + ": " + std::strerror(errno);
+            lock_.Release();
             return false;
         }
         parts_ = name.data();
@@ -547,6 +573,7 @@ public:
         }
         fs::remove_all(parts_, ec);
         parts_.clear();
+        lock_.Release();
         return true;
     }
 
@@ -559,6 +586,7 @@ public:
             fs::remove_all(parts_, ec);
             parts_.clear();
         }
+        lock_.Release();
     }
 
 private:
@@ -587,6 +615,7 @@ private:
     bool keepParts_ = false;  // the parts hold a result the user is told about
     WavWriter wav_{kAudioRate};
     Ffmpeg encoder_;       // the picture's encoder, fed frame by frame
+    OutputLock lock_;      // the target is this capture's while held
 };
 
 // ---- Nothing at all, to time the rendering alone ------------------------

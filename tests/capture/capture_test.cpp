@@ -309,6 +309,88 @@ TEST_F(CaptureTest, AnEarlierCaptureIsReplacedOnlyWhenAskedAndOnlyItsOwnFiles) {
     EXPECT_EQ(ReadText(dir() / "out/notes.txt"), "mine");
 }
 
+// Two captures into one output never mix: the one that claims it first
+// writes it, whatever the timing, and the other is refused with code 1 and
+// told which process has it; a stale claim dies with its process.
+TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
+    fs::create_symlink("clip.mkv", dir() / "link.mkv");
+    const auto framesOf = [](std::int64_t toMs, std::int64_t fps) {
+        std::string names;
+        for (std::int64_t k : FramesBetween(0, toMs, fps, 1)) names += FrameName(k) + " ";
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> first, second;
+        std::string firstHolds, secondHolds;  // the frame names, or the picture's stream
+        bool startTogether;                   // else the second starts once the first has written
+    } cases[] = {
+        {"new folder, started together", {"--no-audio", "--to", "2000", "race"},
+         {"--no-audio", "--fps", "25", "--to", "3000", "race"}, framesOf(2000, 60), framesOf(3000, 25), true},
+        {"--force into a folder being written", {"--no-audio", "--to", "2000", "race"},
+         {"--force", "--no-audio", "--fps", "25", "--to", "3000", "race"}, framesOf(2000, 60), "", false},
+        {"video", {"--to", "2000", "clip.mkv"}, {"--to", "500", "clip.mkv"},
+         "video," + std::to_string(FramesBetween(0, 2000, 60, 1).size()), "", false},
+        {"video, through a link", {"--to", "2000", "clip.mkv"}, {"--to", "500", "link.mkv"},
+         "video," + std::to_string(FramesBetween(0, 2000, 60, 1).size()), "", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = dir() / c.first.back();
+        plixtest::Program first(Argv(c.first), InScratch());
+        if (!c.startTogether) {
+            // Until the first has a frame out, or a picture under way.
+            for (int i = 0; i < 600 && !fs::exists(out / FrameName(1)); ++i) {
+                std::vector<std::string> left = Left();
+                if (std::any_of(left.begin(), left.end(), [](const std::string& n) {
+                        return n.rfind(".plix-capture-", 0) == 0 && n.find("lock") == std::string::npos;
+                    })) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        plixtest::Program second(Argv(c.second), InScratch());
+        const ProgramResult secondRun = second.Wait();
+        const ProgramResult firstRun = first.Wait();
+        const bool firstWon = firstRun.exitCode == 0;
+        const ProgramResult& lost = firstWon ? secondRun : firstRun;
+        const pid_t winner = firstWon ? first.pid() : second.pid();
+        EXPECT_EQ((firstWon ? secondRun : firstRun).exitCode, 1) << c.name << ": " << lost.output;
+        EXPECT_TRUE(firstWon || c.startTogether) << c.name << ": " << firstRun.output;
+        EXPECT_NE(lost.output.find("plix-capture: " + c.second.back() + " is being written by another capture (process " +
+                                   std::to_string(winner) + ")"),
+                  std::string::npos)
+            << c.name << ": " << lost.output;
+        const std::string& holds = firstWon ? c.firstHolds : c.secondHolds;
+        if (fs::is_directory(out)) {
+            std::string names;
+            for (const std::string& name : EntriesOf(out)) names += name + " ";
+            EXPECT_EQ(names, holds) << c.name;
+        } else {
+            EXPECT_NE(Streams(out).find(holds), std::string::npos) << c.name;
+        }
+        std::vector<std::string> expected = {"link.mkv", c.first.back()};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Left(), expected) << c.name;
+        fs::remove_all(out);
+    }
+    // A capture killed outright leaves no claim behind.
+    for (const char* output : {"race", "clip.mkv"}) {
+        plixtest::Program killed(Argv({"--no-audio", output}), InScratch());
+        if (fs::path(output).has_extension()) {
+            WaitForPicture(dir(), 1);
+        } else {
+            while (!fs::exists(dir() / output / FrameName(1)) && !killed.Ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        killed.Signal(SIGKILL);
+        killed.Wait();
+        const ProgramResult after = Capture({"--force", "--no-audio", "--to", "100", output});
+        EXPECT_EQ(after.exitCode, 0) << output << ": " << after.output;
+    }
+}
+
 TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
     fs::create_directory(dir() / "taken.mp4");
     fs::create_directory(dir() / "readonly");
