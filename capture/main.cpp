@@ -9,7 +9,7 @@
 // frames inside --from/--to are written.
 //
 // However the capture ends, the output folder holds the output or nothing:
-// Ctrl-C, SIGTERM or SIGHUP complete a playable partial output from the
+// Ctrl-C, SIGTERM, SIGHUP or SIGQUIT complete a playable partial output from the
 // frames written so far (nothing when there are none); a failure, the
 // program logic's own exit included, removes whatever is not an output.
 #include <GL/gl.h>
@@ -195,8 +195,8 @@ int Run(int argc, char** argv) {
     config.answerMessageBox = AnswerWithoutAPerson;
     config.onPresent = [&capture] { capture.OnPresent(); };
     // First, before any file is opened: the platform makes sure the standard
-    // streams are open, and from here on Ctrl-C, SIGTERM and SIGHUP stop
-    // the capture at the next frame.
+    // streams are open, and from here on Ctrl-C, SIGTERM, SIGHUP and SIGQUIT
+    // stop the capture at the next frame.
     if (!PlatformStart(config)) {
         std::fprintf(stderr, "plix-capture: cannot start offscreen rendering (see above); nothing was written\n");
         return 1;

@@ -261,9 +261,9 @@ TEST_F(CaptureTest, ASymbolicLinkOutputIsWrittenThrough) {
     EXPECT_EQ(Left(), std::vector<std::string>{"loop.mkv"});
 }
 
-// Ctrl-C, SIGTERM and SIGHUP complete a playable video of the frames so far.
+// Ctrl-C, SIGTERM, SIGHUP and SIGQUIT complete a playable video of the frames so far.
 TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
-    for (int signal : {SIGINT, SIGHUP}) {
+    for (int signal : {SIGINT, SIGHUP, SIGQUIT}) {
         plixtest::Program capture(Argv({"whole.mkv"}), InScratch());
         WaitForPicture(dir(), 200000);
         capture.Signal(signal);
@@ -274,6 +274,44 @@ TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
         EXPECT_GT(std::atoi(streams.substr(streams.find("video,") + 6).c_str()), 10) << streams;
         EXPECT_EQ(Left(), std::vector<std::string>{"whole.mkv"});
         fs::remove(dir() / "whole.mkv");
+    }
+}
+
+// A stop signal that was ignored when the capture started stays ignored
+// (as under nohup), and a standard error nobody reads is no reason to stop:
+// the capture runs to its end and writes everything.
+TEST_F(CaptureTest, IgnoredSignalsAndAnUnreadStderrLeaveTheCaptureWhole) {
+    struct Case {
+        const char* name;
+        std::vector<int> ignored;
+        int sent;  // once the first frame is out; 0: none
+        bool stderrUnread;
+    } cases[] = {
+        {"SIGHUP ignored", {SIGHUP}, SIGHUP, false},
+        {"SIGINT ignored", {SIGINT}, SIGINT, false},
+        {"stderr a pipe nobody reads", {}, 0, true},
+    };
+    std::vector<std::string> expected;
+    for (std::int64_t k : FramesBetween(0, 2000, 60, 1)) expected.push_back(FrameName(k));
+    expected.push_back("audio.wav");
+    std::sort(expected.begin(), expected.end());
+    const std::int64_t samples = static_cast<std::int64_t>(FramesBetween(0, 2000, 60, 1).size()) * 44100 / 60;
+    for (const Case& c : cases) {
+        ProgramOptions options = InScratch();
+        options.ignoredSignals = c.ignored;
+        options.stderrToClosedPipe = c.stderrUnread;
+        plixtest::Program capture(Argv({"--to", "2000", "out"}), options);
+        if (c.sent != 0) {
+            while (!fs::exists(dir() / "out" / FrameName(1)) && !capture.Ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            capture.Signal(c.sent);
+        }
+        const ProgramResult run = capture.Wait();
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        EXPECT_EQ(EntriesOf(dir() / "out"), expected) << c.name;
+        EXPECT_EQ(static_cast<std::int64_t>(WavSamples(dir() / "out/audio.wav").size()), samples * 2) << c.name;
+        fs::remove_all(dir() / "out");
     }
 }
 
