@@ -1,10 +1,12 @@
 #include "capture/capture_sink.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -12,16 +14,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
 
 #include "capture/frame_timing.h"
 #include "capture/image_files.h"
+#include "capture/output_lock.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kMostClaims = 100;  // a new directory made again after another capture removed it
 
 std::string FrameFileName(std::int64_t k) {
     char name[32];
@@ -54,23 +61,41 @@ class DirectorySink : public CaptureSink {
 public:
     explicit DirectorySink(const CaptureOptions& options) : options_(options), dir_(options.output) {}
 
+    ~DirectorySink() override { Abandon(); }
+
     bool Start(std::string& error) override {
-        std::error_code ec;
-        const bool existed = fs::exists(dir_, ec);
-        if (existed && !fs::is_directory(dir_, ec)) {
-            error = "cannot create the output directory " + options_.output + ": a file of that name is in the way";
-            return false;
-        }
-        if (existed && !PrepareExisting(error)) return false;
-        if (!existed) {
-            fs::create_directories(dir_, ec);
-            if (ec) {
-                error = "cannot create the output directory " + options_.output + ": " + ec.message();
+        // Made if need be, then claimed: of two captures into one new
+        // directory, whichever locks it first writes it.
+        bool created = false;
+        for (int tries = 0;; ++tries) {
+            std::error_code ec;
+            const bool existed = fs::exists(dir_, ec);
+            if (existed && !fs::is_directory(dir_, ec)) {
+                error = "cannot create the output directory " + options_.output + ": a file of that name is in the way";
                 return false;
             }
-            created_ = true;
+            if (!existed) {
+                created = fs::create_directories(dir_, ec);
+                if (ec) {
+                    error = "cannot create the output directory " + options_.output + ": " + ec.message();
+                    return false;
+                }
+            }
+            const OutputLock::Claim claim = lock_.ClaimDirectory(dir_, options_.output, error);
+            if (claim == OutputLock::Claim::Held) break;
+            if (claim == OutputLock::Claim::Refused) return false;
+            if (tries == kMostClaims) {
+                error = "cannot create the output directory " + options_.output + ": it keeps being removed";
+                return false;
+            }
         }
-        if (options_.audio) return wav_.Open((dir_ / "audio.wav").string(), error);
+        created_ = created;
+        // Also a directory made here: another capture may have had it in between.
+        if (!PrepareExisting(error)) return false;
+        if (options_.audio) {
+            wroteAudio_ = true;
+            return wav_.Open((dir_ / "audio.wav").string(), error);
+        }
         // Probe now rather than after the first frame has been rendered.
         const std::string probe = (dir_ / ".plix-capture-probe").string();
         std::FILE* f = std::fopen(probe.c_str(), "wb");
@@ -79,6 +104,7 @@ public:
             return false;
         }
         std::fclose(f);
+        std::error_code ec;
         fs::remove(probe, ec);
         return true;
     }
@@ -92,17 +118,23 @@ public:
         return wav_.Append(samples, frames, error);
     }
 
-    bool Finish(std::string& error) override { return wav_.Close(error); }
+    bool Finish(std::string& error) override {
+        const bool closed = wav_.Close(error);
+        lock_.Release();
+        return closed;
+    }
 
     // The frames written are the output and stay; a capture that wrote no
     // frame leaves nothing, not even the directory it made.
     void Abandon() override {
         std::string ignored;
         wav_.Close(ignored);
-        if (framesWritten_ > 0) return;
-        std::error_code ec;
-        if (options_.audio) fs::remove(dir_ / "audio.wav", ec);
-        if (created_) fs::remove(dir_, ec);  // only when empty
+        if (framesWritten_ == 0) {
+            std::error_code ec;
+            if (wroteAudio_) fs::remove(dir_ / "audio.wav", ec);
+            if (created_) fs::remove(dir_, ec);  // only when empty
+        }
+        lock_.Release();
     }
 
 private:
@@ -112,10 +144,20 @@ private:
     bool PrepareExisting(std::string& error) {
         std::error_code ec;
         std::vector<fs::path> earlier;
+        std::string inTheWay;  // an entry named like a capture's file that no capture wrote
         bool empty = true;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, ec)) {
+        for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
             empty = false;
-            if (IsCaptureFile(entry.path().filename().string()) && !entry.is_directory()) earlier.push_back(entry.path());
+            const fs::path& path = it->path();
+            if (!IsCaptureFile(path.filename().string())) continue;
+            // A capture writes plain files; a link or folder of the same name is the user's.
+            std::error_code typeError;
+            const fs::file_status status = fs::symlink_status(path, typeError);
+            if (!typeError && fs::is_regular_file(status)) {
+                earlier.push_back(path);
+            } else if (inTheWay.empty()) {
+                inTheWay = path.string() + (fs::is_symlink(status) ? " is a symbolic link" : " is not a file");
+            }
         }
         if (ec) {
             error = "cannot read the output directory " + options_.output + ": " + ec.message();
@@ -126,6 +168,11 @@ private:
             error = "the output directory " + options_.output +
                     " is not empty; name a new or empty directory, or add --force to replace the frames "
                     "and audio.wav of an earlier capture there (no other file is touched)";
+            return false;
+        }
+        if (!inTheWay.empty()) {
+            error = "cannot replace the earlier capture in " + options_.output + ": " + inTheWay +
+                    ", not a file a capture wrote; move it away first";
             return false;
         }
         for (const fs::path& file : earlier) {
@@ -140,79 +187,237 @@ private:
     CaptureOptions options_;
     fs::path dir_;
     bool created_ = false;            // the directory did not exist before
+    bool wroteAudio_ = false;         // audio.wav is this capture's
+    OutputLock lock_;                 // the directory is this capture's while held
     std::int64_t framesWritten_ = 0;  // frames handed to WriteFrame
     WavWriter wav_{kAudioRate};
 };
 
 // ---- A video file through ffmpeg -----------------------------------------
 
-constexpr int kPipeBytes = 1 << 20;  // the largest pipe an unprivileged process may ask for
+constexpr int kPipeBytes = 1 << 20;       // the largest pipe an unprivileged process may ask for
+constexpr std::size_t kMessageBytes = 16 << 10;  // ffmpeg's last words kept, bytes
 
-// Runs `args` with its standard input fed from the returned descriptor (when
-// `stdinWriteEnd` is given) and its standard error into `stderrFile`, in a
-// process group of its own so that Ctrl-C reaches only the capture, which
-// then completes the video. Answers -1 with `error` set when it cannot start.
-pid_t Spawn(const std::vector<std::string>& args, int* stdinWriteEnd, const std::string& stderrFile,
-            std::string& error) {
-    int fds[2] = {-1, -1};
-    if (stdinWriteEnd != nullptr) {
-        if (pipe2(fds, O_CLOEXEC) != 0) {
+// One run of ffmpeg, in a process group of its own so that Ctrl-C reaches
+// only the capture, which then completes the video. Its standard error is
+// read through a pipe, all along so that it never waits on a full pipe, and
+// its end is kept in memory: the reason for a failure survives a disk too
+// full to hold a log.
+class Ffmpeg {
+public:
+    Ffmpeg() = default;
+    Ffmpeg(const Ffmpeg&) = delete;
+    Ffmpeg& operator=(const Ffmpeg&) = delete;
+    ~Ffmpeg() { Stop(); }
+
+    // Starts `args`, its standard input fed through Input() when `feed`.
+    // False with `error` set when it cannot start.
+    bool Start(const std::vector<std::string>& args, bool feed, std::string& error) {
+        int in[2] = {-1, -1};
+        int err[2] = {-1, -1};
+        if ((feed && pipe2(in, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0) {
             error = "cannot start " + args[0] + ": " + std::strerror(errno);
-            return -1;
+            CloseAll({in[0], in[1]});
+            return false;
         }
         // Room for a whole frame, so that handing one over does not wait for
         // the encoder and the next frame renders meanwhile (best effort).
-        fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdinWriteEnd != nullptr) posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+        if (feed) fcntl(in[1], F_SETPIPE_SZ, kPipeBytes);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (feed) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
 
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    // posix_spawnp answers its error rather than setting errno.
-    const int failure = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    if (failure != 0) {
-        pid = -1;
-        error = "cannot start " + args[0] + ": " + std::strerror(failure);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        // posix_spawnp answers its error rather than setting errno.
+        const int failure = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        CloseAll({in[0], err[1]});
+        if (failure != 0) {
+            pid_ = -1;
+            CloseAll({in[1], err[0]});
+            error = "cannot start " + args[0] + ": " + std::strerror(failure);
+            return false;
+        }
+        input_ = in[1];
+        messages_ = err[0];
+        stopReading_ = false;
+        reader_ = std::thread([this] { ReadMessages(); });
+        return true;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (stdinWriteEnd != nullptr) {
-        close(fds[0]);
-        if (pid < 0) {
-            close(fds[1]);
-        } else {
-            *stdinWriteEnd = fds[1];
+
+    int Input() const { return input_; }
+
+    // Closes its input and waits for its end; true when it exited with 0.
+    bool Finish() {
+        CloseInput();
+        Reap(true);
+        return Succeeded();
+    }
+
+    // After its input broke: waits for it to end, as it does when it has
+    // stopped reading, or ends it when it has not within a few seconds.
+    void FinishAfterBrokenInput() {
+        CloseInput();
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            if (Reap(false)) break;
+            usleep(10000);
+        }
+        Stop();
+    }
+
+    // Ends it, if it still runs, without waiting for it to finish its file.
+    void Stop() {
+        CloseInput();
+        if (pid_ > 0 && !Reap(false)) {
+            kill(pid_, SIGTERM);
+            Reap(true);
+        }
+        EndReading();
+    }
+
+    bool Succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+    // Why it failed: how it ended, and the last line it wrote.
+    std::string Reason() const {
+        const std::string said = LastLine();
+        if (ended_ && WIFSIGNALED(status_)) {
+            const int signal = WTERMSIG(status_);
+            return "ffmpeg was killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")" +
+                   (said.empty() ? "" : " after saying \"" + said + "\"");
+        }
+        if (!said.empty()) return said;
+        if (ended_ && WIFEXITED(status_)) {
+            return "ffmpeg exited with status " + std::to_string(WEXITSTATUS(status_)) + " and gave no reason";
+        }
+        return "ffmpeg gave no reason";
+    }
+
+private:
+    static void CloseAll(std::initializer_list<int> fds) {
+        for (int fd : fds) {
+            if (fd >= 0) close(fd);
         }
     }
-    return pid;
+
+    void CloseInput() {
+        if (input_ >= 0) close(input_);
+        input_ = -1;
+    }
+
+    // Collects its exit status (waiting for it when `wait`); true once it has ended.
+    bool Reap(bool wait) {
+        if (pid_ <= 0) return true;
+        pid_t done;
+        while ((done = waitpid(pid_, &status_, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (done == 0) return false;
+        ended_ = done == pid_;
+        pid_ = -1;
+        EndReading();
+        return true;
+    }
+
+    // Reads what it says until the pipe closes or, once it has ended, until
+    // the pipe is drained (a process it left behind may hold the pipe open).
+    void ReadMessages() {
+        char chunk[4096];
+        for (;;) {
+            pollfd ready{messages_, POLLIN, 0};
+            const int n = poll(&ready, 1, 100);
+            if (n < 0 && errno != EINTR) return;
+            if (n <= 0) {
+                if (stopReading_) return;
+                continue;
+            }
+            const ssize_t got = read(messages_, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            said_.append(chunk, static_cast<std::size_t>(got));
+            if (said_.size() > kMessageBytes) said_.erase(0, said_.size() - kMessageBytes);
+        }
+    }
+
+    void EndReading() {
+        if (reader_.joinable()) {
+            stopReading_ = true;
+            reader_.join();
+        }
+        if (messages_ >= 0) close(messages_);
+        messages_ = -1;
+    }
+
+    std::string LastLine() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::string last;
+        std::size_t start = 0;
+        while (start < said_.size()) {
+            std::size_t end = said_.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = said_.size();
+            if (end > start) last = said_.substr(start, end - start);
+            start = end + 1;
+        }
+        return last;
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;  // status_ holds how it ended
+    int input_ = -1;
+    int messages_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stopReading_{false};
+    mutable std::mutex mutex_;
+    std::string said_;  // the end of its standard error
+};
+
+// `path` (absolute) with every symbolic link at its end followed: the file
+// it leads to, which need not exist yet. False with `error` set when a link
+// cannot be read or the links go round in a loop.
+bool FollowLinks(const fs::path& path, fs::path& target, std::string& error) {
+    constexpr int kMostLinks = 40;  // as many as the kernel follows
+    target = path;
+    for (int links = 0;; ++links) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (status.type() == fs::file_type::not_found) return true;
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        if (!fs::is_symlink(status)) return true;
+        if (links == kMostLinks) {
+            error = std::strerror(ELOOP);
+            return false;
+        }
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
 }
 
-bool WaitSucceeded(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// The start of every ffmpeg command: errors only, and each of them fatal,
+// so that a video it could not write completely (a full disk, say) is a
+// failure rather than an exit with 0.
+std::vector<std::string> FfmpegCommand() {
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-xerror", "-nostdin", "-y"};
 }
 
-// The last line ffmpeg wrote to its log: its reason for failing.
-std::string LastLine(const fs::path& log) {
-    std::ifstream in(log);
-    std::string line, last;
-    while (std::getline(in, line)) {
-        if (!line.empty()) last = line;
-    }
-    return last.empty() ? "ffmpeg gave no reason" : last;
+// Whether ffmpeg left a file at `path`: one that says it succeeded may still not have.
+bool WroteFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) > 0 && !ec;
 }
 
 const char* ExtensionOf(VideoFormat format) {
@@ -239,21 +444,30 @@ public:
                     "or capture to a directory of PNG frames instead";
             return false;
         }
-        const fs::path output = fs::absolute(options_.output);
+        std::string absolute;
+        if (!MakeAbsolute(options_.output, absolute, error)) return false;
+        // Written through a symbolic link: the video replaces the file it
+        // leads to, and is made beside that file.
+        if (!FollowLinks(absolute, target_, error)) {
+            error = "cannot write " + options_.output + ": " + error;
+            return false;
+        }
+        const fs::path& output = target_;
         std::error_code ec;
         if (fs::is_directory(output, ec)) {
             error = "cannot write " + options_.output + ": it is a directory";
             return false;
         }
+        if (!lock_.ClaimFile(target_, options_.output, error)) return false;
         const std::string pattern = (output.parent_path() / ".plix-capture-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data()) == nullptr) {
             error = "cannot write " + options_.output + ": " + std::strerror(errno);
+            lock_.Release();
             return false;
         }
         parts_ = name.data();
-        log_ = parts_ / "ffmpeg.log";
         // The picture alone (an MP4's in Matroska until the sound joins it),
         // or the whole video when there is no sound to add.
         const bool matroskaFirst = options_.audio && options_.format == VideoFormat::Mp4;
@@ -269,9 +483,9 @@ public:
 
         const std::string size = std::to_string(options_.width) + "x" + std::to_string(options_.height);
         const std::string rate = std::to_string(options_.fpsNumerator) + "/" + std::to_string(options_.fpsDenominator);
-        std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate,
-                                         "-i", "pipe:0"};
+        std::vector<std::string> args = FfmpegCommand();
+        args.insert(args.end(),
+                    {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0"});
         const std::vector<std::string> codec =
             options_.format == VideoFormat::Webm
                 ? std::vector<std::string>{"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "31", "-deadline",
@@ -283,8 +497,7 @@ public:
         args.insert(args.end(), {"-pix_fmt", "yuv420p"});
         if (!options_.audio && options_.format == VideoFormat::Mp4) args.insert(args.end(), {"-movflags", "+faststart"});
         args.push_back(videoPart_.string());
-        encoder_ = Spawn(args, &pipe_, log_.string(), error);
-        if (encoder_ < 0) {
+        if (!encoder_.Start(args, true, error)) {
             Abandon();
             return false;
         }
@@ -294,11 +507,11 @@ public:
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
         std::size_t done = 0;
         while (done < rgb.size()) {
-            const ssize_t n = write(pipe_, rgb.data() + done, rgb.size() - done);
+            const ssize_t n = write(encoder_.Input(), rgb.data() + done, rgb.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                StopEncoder();
-                error = "ffmpeg stopped taking frames: " + LastLine(log_);
+                encoder_.FinishAfterBrokenInput();
+                error = "ffmpeg stopped taking frames: " + InOutputsName(encoder_.Reason());
                 return false;
             }
             done += static_cast<std::size_t>(n);
@@ -311,39 +524,47 @@ public:
     }
 
     bool Finish(std::string& error) override {
-        close(pipe_);
-        pipe_ = -1;
-        const bool encoded = WaitSucceeded(encoder_);
-        encoder_ = -1;
-        if (!encoded) {
-            error = "ffmpeg could not encode " + options_.output + ": " + LastLine(log_);
+        if (!encoder_.Finish()) {
+            error = "ffmpeg could not encode " + options_.output + ": " + InOutputsName(encoder_.Reason());
+            return false;
+        }
+        if (!WroteFile(videoPart_)) {
+            error = "ffmpeg could not encode " + options_.output + ": it ended without writing the picture";
             return false;
         }
         fs::path complete = videoPart_;
         if (options_.audio) {
             if (!wav_.Close(error)) return false;
             // Both streams are complete: put them side by side in one file.
-            complete = parts_ / (std::string("muxed") + ExtensionOf(options_.format));
-            std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                             "-i", videoPart_.string(), "-i", audioPart_.string(), "-c:v", "copy"};
+            complete = MuxedPart();
+            std::vector<std::string> args = FfmpegCommand();
+            args.insert(args.end(), {"-i", videoPart_.string(), "-i", audioPart_.string(), "-c:v", "copy"});
             const std::vector<std::string> audioCodec =
                 options_.format == VideoFormat::Webm ? std::vector<std::string>{"-c:a", "libopus", "-b:a", "160k"}
                                                      : std::vector<std::string>{"-c:a", "aac", "-b:a", "192k"};
             args.insert(args.end(), audioCodec.begin(), audioCodec.end());
             if (options_.format == VideoFormat::Mp4) args.insert(args.end(), {"-movflags", "+faststart"});
             args.push_back(complete.string());
-            std::string spawnError;
-            const pid_t muxer = Spawn(args, nullptr, log_.string(), spawnError);
-            if (muxer < 0 || !WaitSucceeded(muxer)) {
-                error = "ffmpeg could not add the audio to " + options_.output + ": " +
-                        (muxer < 0 ? spawnError : LastLine(log_)) + "; the picture and the sound are kept in " +
-                        parts_.string();
+            Ffmpeg muxer;
+            std::string reason;
+            if (!muxer.Start(args, false, reason)) {
+                // `reason` says why it could not start.
+            } else if (!muxer.Finish()) {
+                reason = InOutputsName(muxer.Reason());
+            } else if (!WroteFile(complete)) {
+                reason = "it ended without writing the video";
+            }
+            if (!reason.empty()) {
+                std::error_code ec;
+                fs::remove(complete, ec);
+                error = "ffmpeg could not add the audio to " + options_.output + ": " + reason +
+                        "; the picture and the sound are kept in " + parts_.string();
                 keepParts_ = true;
                 return false;
             }
         }
         std::error_code ec;
-        fs::rename(complete, options_.output, ec);
+        fs::rename(complete, target_, ec);
         if (ec) {
             error = "cannot write " + options_.output + ": " + ec.message() + "; the video is kept as " +
                     complete.string();
@@ -352,11 +573,12 @@ public:
         }
         fs::remove_all(parts_, ec);
         parts_.clear();
+        lock_.Release();
         return true;
     }
 
     void Abandon() override {
-        StopEncoder();
+        encoder_.Stop();
         std::string ignored;
         wav_.Close(ignored);
         if (!parts_.empty() && !keepParts_) {
@@ -364,29 +586,36 @@ public:
             fs::remove_all(parts_, ec);
             parts_.clear();
         }
+        lock_.Release();
     }
 
 private:
-    // Ends the encoder, if it still runs, without waiting for it to finish the file.
-    void StopEncoder() {
-        if (pipe_ >= 0) close(pipe_);
-        pipe_ = -1;
-        if (encoder_ > 0) {
-            kill(encoder_, SIGTERM);
-            WaitSucceeded(encoder_);
+    // The picture and the sound in one file, before it is put in place.
+    fs::path MuxedPart() const { return parts_ / (std::string("muxed") + ExtensionOf(options_.format)); }
+
+    // ffmpeg's words with the files it writes among the parts called by the
+    // output's name: they are removed with a failure, the output is what
+    // the user knows.
+    std::string InOutputsName(std::string said) const {
+        for (const fs::path& file : {videoPart_, MuxedPart()}) {
+            const std::string name = file.string();
+            for (std::size_t at = said.find(name); at != std::string::npos; at = said.find(name, at)) {
+                said.replace(at, name.size(), options_.output);
+                at += options_.output.size();
+            }
         }
-        encoder_ = -1;
+        return said;
     }
 
     CaptureOptions options_;
-    fs::path parts_;       // private folder beside the output; empty once removed
-    fs::path log_;         // ffmpeg's messages
+    fs::path target_;      // the file OUTPUT names, its links followed
+    fs::path parts_;       // private folder beside the target; empty once removed
     fs::path videoPart_;   // the picture, while capturing
     fs::path audioPart_;   // the sound, while capturing
     bool keepParts_ = false;  // the parts hold a result the user is told about
     WavWriter wav_{kAudioRate};
-    pid_t encoder_ = -1;
-    int pipe_ = -1;
+    Ffmpeg encoder_;       // the picture's encoder, fed frame by frame
+    OutputLock lock_;      // the target is this capture's while held
 };
 
 // ---- Nothing at all, to time the rendering alone ------------------------
@@ -415,6 +644,17 @@ std::string FindOnPath(const std::string& program) {
         start = end + 1;
     }
     return {};
+}
+
+bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    if (ec) {
+        error = "cannot tell where " + path + " is: the working directory cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    absolute = full.string();
+    return true;
 }
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options) {

@@ -30,5 +30,9 @@ public:
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options);
 
+// `path` named from the working directory; false with `error` set when the
+// working directory cannot be read (it was removed, say).
+bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error);
+
 // The full path of `program` found on PATH, or empty.
 std::string FindOnPath(const std::string& program);

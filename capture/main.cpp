@@ -9,7 +9,7 @@
 // frames inside --from/--to are written.
 //
 // However the capture ends, the output folder holds the output or nothing:
-// Ctrl-C, SIGTERM or SIGHUP complete a playable partial output from the
+// Ctrl-C, SIGTERM, SIGHUP or SIGQUIT complete a playable partial output from the
 // frames written so far (nothing when there are none); a failure, the
 // program logic's own exit included, removes whatever is not an output.
 #include <GL/gl.h>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -156,9 +156,7 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
     return 130;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string error;
     auto options = ParseCaptureOptions(argc, argv, error);
     if (!options) {
@@ -171,7 +169,10 @@ int main(int argc, char** argv) {
     }
     if (!options->dataDir.empty()) {
         // OUTPUT is named from where the capture was started.
-        if (!options->output.empty()) options->output = std::filesystem::absolute(options->output).string();
+        if (!options->output.empty() && !MakeAbsolute(options->output, options->output, error)) {
+            std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
+            return 1;
+        }
         if (chdir(options->dataDir.c_str()) != 0) {
             std::fprintf(stderr, "plix-capture: cannot use %s as the data folder: %s\n", options->dataDir.c_str(),
                          std::strerror(errno));
@@ -194,8 +195,8 @@ int main(int argc, char** argv) {
     config.answerMessageBox = AnswerWithoutAPerson;
     config.onPresent = [&capture] { capture.OnPresent(); };
     // First, before any file is opened: the platform makes sure the standard
-    // streams are open, and from here on Ctrl-C, SIGTERM and SIGHUP stop
-    // the capture at the next frame.
+    // streams are open, and from here on Ctrl-C, SIGTERM, SIGHUP and SIGQUIT
+    // stop the capture at the next frame.
     if (!PlatformStart(config)) {
         std::fprintf(stderr, "plix-capture: cannot start offscreen rendering (see above); nothing was written\n");
         return 1;
@@ -206,6 +207,9 @@ int main(int argc, char** argv) {
     }
     runningSink = sink.get();
     std::atexit(AbandonRunningSink);
+    struct Forget {  // the sink goes with this scope, however it is left
+        ~Forget() { runningSink = nullptr; }
+    } forget;
 
     DemoMain();
     // A signal may also have ended the demo between two frames.
@@ -220,6 +224,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
         code = 1;
     }
-    runningSink = nullptr;
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the capture foresees is reported where it happens; this
+    // only keeps an unforeseen one from aborting with a core dump.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        // The sink has given up on its way out (see its destructor).
+        std::fprintf(stderr, "plix-capture: %s\n", e.what());
+        return 1;
+    }
 }

@@ -207,9 +207,63 @@ TEST_F(CaptureTest, VideoHasPictureAndSoundOfTheRightLength) {
     }
 }
 
-// Ctrl-C, SIGTERM and SIGHUP complete a playable video of the frames so far.
+// An OUTPUT that is a symbolic link is written through, as a shell's ">"
+// would: the video replaces the file the link leads to, or becomes it when
+// it does not exist yet, and the link stays; so does a link to a folder of
+// frames.
+TEST_F(CaptureTest, ASymbolicLinkOutputIsWrittenThrough) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it leads to
+        std::string output;
+        std::string written;  // where the capture lands, from the scratch directory
+    } cases[] = {
+        {"to a video", {{"clip.mkv", "videos/real.mkv"}}, "clip.mkv", "videos/real.mkv"},
+        {"to a video not there yet", {{"clip.mkv", "videos/new.mkv"}}, "clip.mkv", "videos/new.mkv"},
+        {"absolute, through another link",
+         {{"clip.mp4", (dir() / "hop.mp4").string()}, {"hop.mp4", "videos/real.mp4"}}, "clip.mp4",
+         "videos/real.mp4"},
+        {"to a folder", {{"frames", "shots"}}, "frames", "shots/" + FrameName(6)},
+    };
+    for (const Case& c : cases) {
+        fs::create_directory(dir() / "videos");
+        fs::create_directory(dir() / "shots");
+        plixtest::WriteText(dir() / "videos/real.mkv", "an earlier video");
+        plixtest::WriteText(dir() / "videos/real.mp4", "an earlier video");
+        std::vector<std::string> expected = {"shots", "videos"};
+        for (const auto& [link, to] : c.links) {
+            fs::create_symlink(to, dir() / link);
+            expected.push_back(link);
+        }
+        std::sort(expected.begin(), expected.end());
+        const ProgramResult run = Capture({"--to", "100", c.output});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        for (const auto& [link, to] : c.links) EXPECT_EQ(fs::read_symlink(dir() / link), to) << c.name;
+        EXPECT_EQ(Left(), expected) << c.name;
+        if (fs::is_directory(dir() / c.output)) {
+            EXPECT_TRUE(fs::exists(dir() / c.written)) << c.name;
+        } else {
+            EXPECT_NE(Streams(dir() / c.written).find("audio,"), std::string::npos) << c.name;
+            std::vector<std::string> videos = {"real.mkv", "real.mp4", fs::path(c.written).filename().string()};
+            std::sort(videos.begin(), videos.end());
+            videos.erase(std::unique(videos.begin(), videos.end()), videos.end());
+            EXPECT_EQ(EntriesOf(dir() / "videos"), videos) << c.name;
+        }
+        for (const std::string& name : Left()) fs::remove_all(dir() / name);
+    }
+    // Links that lead round in a circle are refused.
+    fs::create_symlink("loop.mkv", dir() / "loop.mkv");
+    const ProgramResult run = Capture({"--to", "100", "loop.mkv"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("plix-capture: cannot write loop.mkv: Too many levels of symbolic links"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(Left(), std::vector<std::string>{"loop.mkv"});
+}
+
+// Ctrl-C, SIGTERM, SIGHUP and SIGQUIT complete a playable video of the frames so far.
 TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
-    for (int signal : {SIGINT, SIGHUP}) {
+    for (int signal : {SIGINT, SIGHUP, SIGQUIT}) {
         plixtest::Program capture(Argv({"whole.mkv"}), InScratch());
         WaitForPicture(dir(), 200000);
         capture.Signal(signal);
@@ -220,6 +274,44 @@ TEST_F(CaptureTest, InterruptLeavesAPlayablePartialVideoAndNothingElse) {
         EXPECT_GT(std::atoi(streams.substr(streams.find("video,") + 6).c_str()), 10) << streams;
         EXPECT_EQ(Left(), std::vector<std::string>{"whole.mkv"});
         fs::remove(dir() / "whole.mkv");
+    }
+}
+
+// A stop signal that was ignored when the capture started stays ignored
+// (as under nohup), and a standard error nobody reads is no reason to stop:
+// the capture runs to its end and writes everything.
+TEST_F(CaptureTest, IgnoredSignalsAndAnUnreadStderrLeaveTheCaptureWhole) {
+    struct Case {
+        const char* name;
+        std::vector<int> ignored;
+        int sent;  // once the first frame is out; 0: none
+        bool stderrUnread;
+    } cases[] = {
+        {"SIGHUP ignored", {SIGHUP}, SIGHUP, false},
+        {"SIGINT ignored", {SIGINT}, SIGINT, false},
+        {"stderr a pipe nobody reads", {}, 0, true},
+    };
+    std::vector<std::string> expected;
+    for (std::int64_t k : FramesBetween(0, 2000, 60, 1)) expected.push_back(FrameName(k));
+    expected.push_back("audio.wav");
+    std::sort(expected.begin(), expected.end());
+    const std::int64_t samples = static_cast<std::int64_t>(FramesBetween(0, 2000, 60, 1).size()) * 44100 / 60;
+    for (const Case& c : cases) {
+        ProgramOptions options = InScratch();
+        options.ignoredSignals = c.ignored;
+        options.stderrToClosedPipe = c.stderrUnread;
+        plixtest::Program capture(Argv({"--to", "2000", "out"}), options);
+        if (c.sent != 0) {
+            while (!fs::exists(dir() / "out" / FrameName(1)) && !capture.Ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            capture.Signal(c.sent);
+        }
+        const ProgramResult run = capture.Wait();
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        EXPECT_EQ(EntriesOf(dir() / "out"), expected) << c.name;
+        EXPECT_EQ(static_cast<std::int64_t>(WavSamples(dir() / "out/audio.wav").size()), samples * 2) << c.name;
+        fs::remove_all(dir() / "out");
     }
 }
 
@@ -253,6 +345,88 @@ TEST_F(CaptureTest, AnEarlierCaptureIsReplacedOnlyWhenAskedAndOnlyItsOwnFiles) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(dir() / "out"), expected);
     EXPECT_EQ(ReadText(dir() / "out/notes.txt"), "mine");
+}
+
+// Two captures into one output never mix: the one that claims it first
+// writes it, whatever the timing, and the other is refused with code 1 and
+// told which process has it; a stale claim dies with its process.
+TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
+    fs::create_symlink("clip.mkv", dir() / "link.mkv");
+    const auto framesOf = [](std::int64_t toMs, std::int64_t fps) {
+        std::string names;
+        for (std::int64_t k : FramesBetween(0, toMs, fps, 1)) names += FrameName(k) + " ";
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> first, second;
+        std::string firstHolds, secondHolds;  // the frame names, or the picture's stream
+        bool startTogether;                   // else the second starts once the first has written
+    } cases[] = {
+        {"new folder, started together", {"--no-audio", "--to", "2000", "race"},
+         {"--no-audio", "--fps", "25", "--to", "3000", "race"}, framesOf(2000, 60), framesOf(3000, 25), true},
+        {"--force into a folder being written", {"--no-audio", "--to", "2000", "race"},
+         {"--force", "--no-audio", "--fps", "25", "--to", "3000", "race"}, framesOf(2000, 60), "", false},
+        {"video", {"--to", "2000", "clip.mkv"}, {"--to", "500", "clip.mkv"},
+         "video," + std::to_string(FramesBetween(0, 2000, 60, 1).size()), "", false},
+        {"video, through a link", {"--to", "2000", "clip.mkv"}, {"--to", "500", "link.mkv"},
+         "video," + std::to_string(FramesBetween(0, 2000, 60, 1).size()), "", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = dir() / c.first.back();
+        plixtest::Program first(Argv(c.first), InScratch());
+        if (!c.startTogether) {
+            // Until the first has a frame out, or a picture under way.
+            for (int i = 0; i < 600 && !fs::exists(out / FrameName(1)); ++i) {
+                std::vector<std::string> left = Left();
+                if (std::any_of(left.begin(), left.end(), [](const std::string& n) {
+                        return n.rfind(".plix-capture-", 0) == 0 && n.find("lock") == std::string::npos;
+                    })) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        plixtest::Program second(Argv(c.second), InScratch());
+        const ProgramResult secondRun = second.Wait();
+        const ProgramResult firstRun = first.Wait();
+        const bool firstWon = firstRun.exitCode == 0;
+        const ProgramResult& lost = firstWon ? secondRun : firstRun;
+        const pid_t winner = firstWon ? first.pid() : second.pid();
+        EXPECT_EQ((firstWon ? secondRun : firstRun).exitCode, 1) << c.name << ": " << lost.output;
+        EXPECT_TRUE(firstWon || c.startTogether) << c.name << ": " << firstRun.output;
+        EXPECT_NE(lost.output.find("plix-capture: " + c.second.back() + " is being written by another capture (process " +
+                                   std::to_string(winner) + ")"),
+                  std::string::npos)
+            << c.name << ": " << lost.output;
+        const std::string& holds = firstWon ? c.firstHolds : c.secondHolds;
+        if (fs::is_directory(out)) {
+            std::string names;
+            for (const std::string& name : EntriesOf(out)) names += name + " ";
+            EXPECT_EQ(names, holds) << c.name;
+        } else {
+            EXPECT_NE(Streams(out).find(holds), std::string::npos) << c.name;
+        }
+        std::vector<std::string> expected = {"link.mkv", c.first.back()};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Left(), expected) << c.name;
+        fs::remove_all(out);
+    }
+    // A capture killed outright leaves no claim behind.
+    for (const char* output : {"race", "clip.mkv"}) {
+        plixtest::Program killed(Argv({"--no-audio", output}), InScratch());
+        if (fs::path(output).has_extension()) {
+            WaitForPicture(dir(), 1);
+        } else {
+            while (!fs::exists(dir() / output / FrameName(1)) && !killed.Ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        killed.Signal(SIGKILL);
+        killed.Wait();
+        const ProgramResult after = Capture({"--force", "--no-audio", "--to", "100", output});
+        EXPECT_EQ(after.exitCode, 0) << output << ": " << after.output;
+    }
 }
 
 TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
@@ -316,6 +490,38 @@ TEST_F(CaptureTest, NeedsNeitherADisplayNorASoundDevice) {
     EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(90)));
 }
 
+// A working directory that was removed, or an entry named like a frame that
+// cannot even be looked at, is a reason given in one line, not an abort;
+// the user's entries stay as they were.
+TEST_F(CaptureTest, UnreadablePlacesAreExplainedNotAborted) {
+    fs::create_directory(dir() / "loop");
+    fs::create_symlink(FrameName(1), dir() / "loop" / FrameName(1));
+    struct Case {
+        bool cwdRemoved;  // run from a working directory removed under it
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {true, {"out.mp4"}, "cannot tell where out.mp4 is: the working directory cannot be read"},
+        {true, {"--data", dir().string(), "--no-audio", "frames"}, "cannot tell where frames is"},
+        {false, {"--no-audio", "--to", "50", "loop"}, "the output directory loop is not empty"},
+        {false, {"--force", "--to", "50", "loop"},
+         "cannot replace the earlier capture in loop: loop/" + FrameName(1) + " is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = Argv(c.args);
+        if (c.cwdRemoved) {
+            fs::create_directory(dir() / "gone");
+            argv.insert(argv.begin(), {"sh", "-c", "cd \"$0\" && rmdir \"$PWD\" && exec \"$@\"", "gone"});
+        }
+        const ProgramResult run = plixtest::RunProgram(argv, InScratch());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("plix-capture: " + c.says), std::string::npos) << run.output;
+        EXPECT_EQ(Left(), std::vector<std::string>{"loop"});
+        EXPECT_EQ(EntriesOf(dir() / "loop"), std::vector<std::string>{FrameName(1)});
+        EXPECT_EQ(fs::read_symlink(dir() / "loop" / FrameName(1)), FrameName(1));
+    }
+}
+
 // Failures end with code 1 and a reason, and leave nothing but a complete
 // output or nothing: no parts, no half-written frame, no ffmpeg behind.
 TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
@@ -357,23 +563,30 @@ TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
     }
 }
 
-// When the sound cannot be added at the end, the rendered picture and
-// sound are kept and the message says where. The fault is made with an
-// ffmpeg on PATH that runs the real one but fails the final mux (the only
-// call with two inputs).
-TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
+// A PATH whose ffmpeg is a shell script of `body`, put into `bin`; the real
+// ffmpeg is "$real" there.
+std::string PathWithFakeFfmpeg(const plixtest::TempDir& bin, const std::string& body) {
     const std::string realFfmpeg = plixtest::RunProgram({"sh", "-c", "command -v ffmpeg"}).output;
-    ASSERT_FALSE(realFfmpeg.empty()) << "ffmpeg is needed";
-    plixtest::TempDir bin("plix-fake-ffmpeg");
-    plixtest::WriteText(bin.path() / "ffmpeg",
-                        "#!/bin/sh\n"
-                        "inputs=0; for a do [ \"$a\" = -i ] && inputs=$((inputs + 1)); done\n"
-                        "if [ $inputs -ge 2 ]; then echo 'no room for the sound' >&2; exit 1; fi\n"
-                        "exec " + realFfmpeg.substr(0, realFfmpeg.find('\n')) + " \"$@\"\n");
+    EXPECT_FALSE(realFfmpeg.empty()) << "ffmpeg is needed";
+    plixtest::WriteText(bin.path() / "ffmpeg", "#!/bin/sh\nreal=" + realFfmpeg.substr(0, realFfmpeg.find('\n')) +
+                                                   "\n" + body + "\n");
     fs::permissions(bin.path() / "ffmpeg", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const ProgramResult run =
-        Capture({"--to", "200", "clip.mp4"}, {"PATH=" + bin.path().string() + ":" + (path ? path : "")});
+    return "PATH=" + bin.path().string() + ":" + (path ? path : "");
+}
+
+// The final mux is the only ffmpeg call with two inputs.
+const std::string kIfMuxing = "inputs=0; for a do [ \"$a\" = -i ] && inputs=$((inputs + 1)); done\n"
+                              "if [ $inputs -ge 2 ]; then ";
+
+// When the sound cannot be added at the end, the rendered picture and
+// sound are kept and the message says where. The fault is made with an
+// ffmpeg on PATH that runs the real one but fails the final mux.
+TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
+    plixtest::TempDir bin("plix-fake-ffmpeg");
+    const std::string path =
+        PathWithFakeFfmpeg(bin, kIfMuxing + "echo 'no room for the sound' >&2; exit 1; fi\nexec \"$real\" \"$@\"");
+    const ProgramResult run = Capture({"--to", "200", "clip.mp4"}, {path});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("no room for the sound"), std::string::npos) << run.output;
     const std::vector<std::string> left = Left();
@@ -383,6 +596,47 @@ TEST_F(CaptureTest, AFailedMuxKeepsTheRenderedPartsAndSaysWhere) {
     const std::vector<std::string> parts = EntriesOf(dir() / left[0]);
     EXPECT_NE(std::find(parts.begin(), parts.end(), "audio.wav"), parts.end());
     EXPECT_NE(std::find(parts.begin(), parts.end(), "video.mkv"), parts.end());
+}
+
+// However ffmpeg fails, the message says how: the signal that killed it,
+// its own last words (kept in memory, not on the disk it may have filled),
+// its exit status, or that it wrote nothing; no file is named that is not
+// there.
+TEST_F(CaptureTest, EncoderFailuresSayHowFfmpegEnded) {
+    struct Case {
+        const char* name;
+        std::string script;  // the fake ffmpeg
+        std::string says;
+        bool partsKept;      // the picture and sound stay, in the folder named
+    } cases[] = {
+        {"killed", "kill -s KILL $$", "ffmpeg stopped taking frames: ffmpeg was killed by signal 9 (Killed)", false},
+        {"file size limit", "ulimit -f 1; exec \"$real\" \"$@\"",
+         "ffmpeg was killed by signal 25 (File size limit exceeded)", false},
+        {"no room", "trap '' XFSZ; ulimit -f 1; exec \"$real\" \"$@\"", "clip.mp4: File too large", false},
+        {"silent failure", "cat >/dev/null; exit 3", "ffmpeg exited with status 3 and gave no reason", false},
+        {"no picture", "cat >/dev/null; exit 0", "it ended without writing the picture", false},
+        {"no video", kIfMuxing + "exit 0; fi\nexec \"$real\" \"$@\"",
+         "could not add the audio to clip.mp4: it ended without writing the video; "
+         "the picture and the sound are kept in ",
+         true},
+    };
+    for (const Case& c : cases) {
+        plixtest::TempDir bin("plix-fake-ffmpeg");
+        const ProgramResult run = Capture({"--to", "2000", "clip.mp4"}, {PathWithFakeFfmpeg(bin, c.script)});
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("plix-capture: "), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("muxed"), std::string::npos) << c.name << ": " << run.output;
+        const std::vector<std::string> left = Left();
+        if (!c.partsKept) {
+            EXPECT_EQ(left, std::vector<std::string>{}) << c.name << ": " << run.output;
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find((dir() / left[0]).string()), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(EntriesOf(dir() / left[0]), (std::vector<std::string>{"audio.wav", "video.mkv"})) << c.name;
+        fs::remove_all(dir() / left[0]);
+    }
 }
 
 TEST_F(CaptureTest, MissingBitmapEndsWithCodeOneAndLeavesNothing) {

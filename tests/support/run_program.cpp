@@ -49,6 +49,14 @@ Program::Program(const std::vector<std::string>& argv, const ProgramOptions& opt
             const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        for (int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
+        if (options.stderrToClosedPipe) {
+            int ends[2];
+            if (pipe(ends) != 0) _exit(126);
+            close(ends[0]);
+            dup2(ends[1], STDERR_FILENO);
+            close(ends[1]);
+        }
         if (options.closeStderr) close(STDERR_FILENO);
         execvp(args[0], args.data());
         dprintf(STDOUT_FILENO, "cannot run %s: %s\n", args[0], std::strerror(errno));
