@@ -474,8 +474,6 @@ public:
         videoPart_ = parts_ / (std::string("video") + (matroskaFirst ? ".mkv" : ExtensionOf(options_.format)));
         audioPart_ = parts_ / "audio.wav";
 
-        // Writes to a closed pipe become errors to report, not a signal.
-        std::signal(SIGPIPE, SIG_IGN);
         if (options_.audio && !wav_.Open(audioPart_.string(), error)) {
             Abandon();
             return false;
@@ -507,6 +505,8 @@ public:
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
         std::size_t done = 0;
         while (done < rgb.size()) {
+            // An encoder that has gone is an error here, not SIGPIPE: the
+            // platform ignores that signal for the whole run.
             const ssize_t n = write(encoder_.Input(), rgb.data() + done, rgb.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {

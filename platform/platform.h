@@ -63,9 +63,9 @@ const PlatformConfig& PlatformCurrentConfig();
 // Ctrl-C does too): the program sees WM_CLOSE on its next pass.
 void PlatformRequestQuit();
 
-// The termination signal (SIGINT, SIGTERM, SIGHUP or SIGQUIT; one ignored
-// when the program started stays ignored) that asked the program
-// to end since PlatformStart, 0 while none has. The program sees such a
-// signal as WM_CLOSE on its next pass; during a message box, the box closes
-// and the program ends at once with code 128 + the signal.
+// The termination signal (SIGINT, SIGTERM, SIGHUP or SIGQUIT) that asked
+// the program to end since PlatformStart, 0 while none has; a signal that
+// was ignored when the program started stays ignored. The program sees such
+// a signal as WM_CLOSE on its next pass; during a message box, the box
+// closes and the program ends at once with code 128 + the signal.
 int PlatformStopSignal();
