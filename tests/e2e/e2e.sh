@@ -595,8 +595,8 @@ case "$case_name" in
     expect_caption "$id" g6 "about 3 s"
     change_screen shrunk
     wait_exit 150
-    expect_display_usable
     took=$((SECONDS - start))
+    expect_display_usable
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     [ $took -ge 125 ] && [ $took -le 135 ] || fail "ended after $took s, want 125-135 s"
     echo "ended by itself after $took s"

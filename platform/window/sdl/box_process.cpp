@@ -110,6 +110,20 @@ void Reap(pid_t pid) {
     }
 }
 
+// Waits for the answer to the box shown; false when the box process has
+// gone. A termination signal meanwhile ends the box and the program.
+bool AwaitAnswer(BoxProcess& boxes, Answer* answer) {
+    for (;;) {
+        if (ProcessStopSignal() != 0) {
+            BoxProcessStop(boxes);
+            std::fprintf(stderr, "plix: ended by signal %d while a message box was open\n", ProcessStopSignal());
+            std::exit(128 + ProcessStopSignal());
+        }
+        pollfd ready{boxes.socket, POLLIN, 0};
+        if (poll(&ready, 1, kSignalCheckMs) > 0) return ReceiveAll(boxes.socket, answer, sizeof *answer);
+    }
+}
+
 }  // namespace
 
 bool BoxProcessStart(BoxProcess& boxes) {
@@ -155,22 +169,11 @@ bool BoxProcessShow(BoxProcess& boxes, const BoxRequest& request, int* pressed) 
     const std::string text = request.text.substr(0, kMaxTextBytes);
     const RequestHeader header{request.flags, request.yesNo ? 1u : 0u, static_cast<std::uint32_t>(caption.size()),
                                static_cast<std::uint32_t>(text.size())};
+    const bool sent = SendAll(boxes.socket, &header, sizeof header) &&
+                      SendAll(boxes.socket, caption.data(), caption.size()) &&
+                      SendAll(boxes.socket, text.data(), text.size());
     Answer answer{0, -1};
-    bool answered = SendAll(boxes.socket, &header, sizeof header) && SendAll(boxes.socket, caption.data(), caption.size()) &&
-                    SendAll(boxes.socket, text.data(), text.size());
-    while (answered) {
-        if (ProcessStopSignal() != 0) {
-            BoxProcessStop(boxes);
-            std::fprintf(stderr, "plix: ended by signal %d while a message box was open\n", ProcessStopSignal());
-            std::exit(128 + ProcessStopSignal());
-        }
-        pollfd ready{boxes.socket, POLLIN, 0};
-        if (poll(&ready, 1, kSignalCheckMs) > 0) {
-            answered = ReceiveAll(boxes.socket, &answer, sizeof answer);
-            break;
-        }
-    }
-    if (!answered) {
+    if (!sent || !AwaitAnswer(boxes, &answer)) {
         // The box process is gone (killed from outside): no box can be shown from now on.
         BoxProcessStop(boxes);
         std::fprintf(stderr, "plix: the message box could not be shown: the process that shows them ended\n");
