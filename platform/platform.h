@@ -31,7 +31,7 @@ struct PlatformConfig {
 
     // When set, message boxes are not shown: this answers them instead
     // (IDOK, IDYES or IDNO; 0 = the box could not be shown). Every box is
-    // still written to stderr as "caption: text".
+    // still written as "caption: text" (see win32.h).
     std::function<int(const char* text, const char* caption, unsigned type)> answerMessageBox;
 
     // When set, called by SwapBuffers with the finished frame still in the

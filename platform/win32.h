@@ -13,8 +13,9 @@
 // What this implementation does underneath: SDL2 provides the window, the
 // GL context (a real Mesa compatibility context), display modes, message
 // boxes and input events. PeekMessageA turns SDL events into window
-// messages. Every message box is also written to stderr as one
-// "caption: text" line. Which SDL video driver is used, and whether a
+// messages. Every message box is also written as one "caption: text" line
+// to stderr (on the web page's console: an error box as an error, any other
+// as an ordinary line). Which SDL video driver is used, and whether a
 // message box is shown or answered automatically, is chosen once at
 // start-up through platform.h; nothing here is configured by the program.
 //

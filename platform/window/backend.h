@@ -31,3 +31,7 @@ LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Queues a message for PeekMessageA.
 void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Writes a message box's line, "caption: text", where the backend keeps
+// such lines (type: the box's MB_* flags).
+void PlatformWriteBoxLine(const char* caption, const char* text, UINT type);

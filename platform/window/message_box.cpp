@@ -1,14 +1,12 @@
 #include "window/message_box.h"
 
-#include <cstdio>
-
 #include "platform/platform.h"
+#include "window/backend.h"
 
 bool AnswerBoxWithoutShowing(const char*& text, const char*& caption, UINT type, int* answer) {
     text = text ? text : "";
     caption = caption ? caption : "";
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
+    PlatformWriteBoxLine(caption, text, type);
 
     const PlatformConfig& config = PlatformCurrentConfig();
     if (!config.answerMessageBox) return false;

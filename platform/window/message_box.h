@@ -1,7 +1,7 @@
 // What every message box does before a window system shows it, the same for
-// every backend of the platform's own: the box is written to stderr as
-// "caption: text", and a configured answerer (tests, the capture) answers it
-// instead of a person.
+// every backend of the platform's own: the box is written as "caption: text"
+// (PlatformWriteBoxLine), and a configured answerer (tests, the capture)
+// answers it instead of a person.
 #pragma once
 
 #include "platform/win32.h"

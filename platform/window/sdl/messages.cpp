@@ -155,6 +155,12 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 
 // ---- Message boxes --------------------------------------------------------
 
+// Every box's line goes to stderr.
+void PlatformWriteBoxLine(const char* caption, const char* text, UINT) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+}
+
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
     int answer = 0;
     if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;

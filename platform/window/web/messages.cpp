@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -110,6 +111,14 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 }
 
 // ---- Message boxes --------------------------------------------------------
+
+// On the page's console: an error box as an error (stderr), any other box
+// as an ordinary line (stdout).
+void PlatformWriteBoxLine(const char* caption, const char* text, UINT type) {
+    std::FILE* stream = (type & 0xF0) == MB_ICONERROR ? stderr : stdout;
+    std::fprintf(stream, "%s: %s\n", caption, text);
+    std::fflush(stream);
+}
 
 // A dialog on the page over the canvas, with the box's caption, text and
 // buttons; Return presses the default button (Yes or OK). The program waits
