@@ -1,12 +1,12 @@
-// Output to the page's Web Audio: an AudioContext at the mixing rate with a
-// script processor that asks the library for each buffer of the playing
-// song, 16-bit stereo. The song clock follows the audio context's own clock
-// less its output latency (what the listener hears now), smoothed.
+// Output to the page's Web Audio (web_audio.js plays it): the song is
+// mixed here, a chunk at a time, a little ahead of what is heard, and the
+// player says at which context time each chunk begins. The song clock
+// follows the audio context's own clock less its output latency (what the
+// listener hears now), smoothed.
 //
-// The script processor runs on the page's main thread, between frames: its
-// buffers are long so that a slow frame does not starve it. That delays
-// the start of the song, not the clock's accuracy: the clock follows the
-// context time each buffer is played at.
+// The context may not run yet (the browser waits for the user's click or
+// key press, or is still starting its audio): until it does, nothing is
+// heard and the song time stays at 0.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -17,85 +17,53 @@
 
 namespace {
 
-constexpr int kDeviceBufferFrames = 8192;  // frames per script processor buffer (a power of two), ~186 ms
+constexpr int kChunkFrames = 2048;              // frames mixed and handed over at a time, ~46 ms
+constexpr int kAheadFrames = 12 * kChunkFrames;  // mixed ahead of what is played, ~557 ms
+// The script processor's buffer (a power of two), where there is no
+// AudioWorklet: long, because it plays on the page's main thread, between
+// frames.
+constexpr int kScriptProcessorFrames = 8192;
 
-// Buffers whose start times decide when the song started: the browser's
-// time for one buffer now and then comes late by a fraction of a buffer.
-constexpr int kStartWindowBuffers = 5;
+// Chunk starts whose context times decide when the song started: with the
+// script processor, the time of a buffer now and then comes late by a
+// fraction of it.
+constexpr int kStartWindowChunks = 5;
 
 // What the Web Audio output keeps besides soundState's device fields.
 struct WebAudioState {
+    int song = 0;  // how many times a song was started: tells the chunks of one start from another's
+
     // Context time at which the playing song's first frame is heard, s: the
-    // median of what the last buffers say (a single late one changes
-    // nothing; frames the browser dropped move it after a few buffers).
-    // Known once the song's first buffer has been handed over.
+    // median of what the last chunk starts say (a single late one changes
+    // nothing; frames the browser dropped move it after a few chunks).
+    // Known once the first chunk has begun to play.
     double songStartS = 0.0;
     bool songStartKnown = false;
-    double recentStartsS[kStartWindowBuffers] = {};  // what the last buffers said, s, oldest overwritten
-    int recentCount = 0;                             // entries of recentStartsS in use
-    int nextRecent = 0;                              // the entry the next buffer overwrites
-    std::vector<std::int16_t> mixed;  // the buffer being handed over, interleaved stereo
+    double recentStartsS[kStartWindowChunks] = {};  // what the last chunk starts said, s, oldest overwritten
+    int recentCount = 0;                            // entries of recentStartsS in use
+    int nextRecent = 0;                             // the entry the next chunk start overwrites
+    std::vector<std::int16_t> mixed;  // the chunk being handed over, interleaved stereo
 };
 
 WebAudioState webAudio;
 
-// Opens an AudioContext at `rate` Hz with a script processor of `frames`
-// frames, stereo. Answers 1 when it runs; 0 when the browser has no Web
-// Audio or will not start it (no user gesture on the page yet).
-EM_JS(int, OpenAudioContext, (int rate, int frames), {
-    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) {
-        err('plix: this browser has no Web Audio');
-        return 0;
-    }
-    let context;
-    try {
-        context = new AudioContextClass({sampleRate: rate, latencyHint: 'interactive'});
-    } catch (failure) {
-        err('plix: cannot start Web Audio at ' + rate + ' Hz: ' + failure.message);
-        return 0;
-    }
-    if (context.state !== 'running') {
-        err('plix: the browser does not let this page play sound yet (state ' + context.state + ')');
-        context.close();
-        return 0;
-    }
-    const processor = context.createScriptProcessor(frames, 0, 2);
-    processor.onaudioprocess = (event) => {
-        const out = event.outputBuffer;
-        const left = out.getChannelData(0);
-        const right = out.getChannelData(1);
-        const at = ABORT ? 0 : _PlixWebAudioMix(out.length, event.playbackTime);
-        if (!at) {
-            left.fill(0);
-            right.fill(0);
-            return;
-        }
-        const samples = HEAP16.subarray(at >> 1, (at >> 1) + 2 * out.length);
-        for (let i = 0; i < out.length; ++i) {
-            left[i] = samples[2 * i] / 32768;
-            right[i] = samples[2 * i + 1] / 32768;
-        }
-    };
-    processor.connect(context.destination);
-    Module['plixAudio'] = {context: context, processor: processor};
-    return 1;
+EM_JS(int, OpenAudioContext, (int rate, int scriptProcessorFrames), {
+    return PlixWebAudio.open(rate, scriptProcessorFrames) ? 1 : 0;
 });
 
-EM_JS(void, CloseAudioContext, (), {
-    const audio = Module['plixAudio'];
-    if (!audio) return;
-    audio.processor.onaudioprocess = null;
-    audio.processor.disconnect();
-    audio.context.close();
-    delete Module['plixAudio'];
+EM_JS(void, CloseAudioContext, (), { PlixWebAudio.close(); });
+
+// Frames handed over and not played yet; -1 while the player takes none.
+EM_JS(int, QueuedFrames, (), { return PlixWebAudio.queuedFrames(); });
+
+EM_JS(void, SendChunk, (const std::int16_t* samples, int frames, int song, double songFrame), {
+    PlixWebAudio.send(samples, frames, song, songFrame);
 });
 
 // The audio context's time and its output latency now, s.
 EM_JS(void, ReadContextTime, (double* timeS, double* latencyS), {
-    const audio = Module['plixAudio'];
-    HEAPF64[timeS >> 3] = audio ? audio.context.currentTime : 0;
-    HEAPF64[latencyS >> 3] = audio ? (audio.context.outputLatency || 0) : 0;
+    HEAPF64[timeS >> 3] = PlixWebAudio.contextTime();
+    HEAPF64[latencyS >> 3] = PlixWebAudio.outputLatency();
 });
 
 // What the page can read of the song clock at the last reading: the song
@@ -107,12 +75,25 @@ EM_JS(void, PublishSongClock, (int songMs, double heardMs, double contextTimeS, 
                                outputLatencyS: latencyS, songStartS: songStartS};
 });
 
+// Under audioLock: mixes the playing song on until kAheadFrames wait to be
+// played.
+void TopUp() {
+    FMUSIC_MODULE* playing = soundState.playing;
+    if (playing == nullptr) return;
+    for (int queued = QueuedFrames(); queued >= 0 && queued < kAheadFrames; queued += kChunkFrames) {
+        const double songFrame = static_cast<double>(playing->framesMixed);
+        webAudio.mixed.resize(static_cast<std::size_t>(kChunkFrames) * 2);
+        SoundMixSong(playing, webAudio.mixed.data(), kChunkFrames);
+        SendChunk(webAudio.mixed.data(), kChunkFrames, webAudio.song, songFrame);
+    }
+}
+
 class Device final : public SoundOutput {
 public:
     bool Open(int rate) override {
-        if (!OpenAudioContext(rate, kDeviceBufferFrames)) return false;
+        if (!OpenAudioContext(rate, kScriptProcessorFrames)) return false;
         soundState.deviceId = 1;
-        soundState.deviceLatencyMs = kDeviceBufferFrames * 1000.0 / rate;
+        soundState.deviceLatencyMs = kChunkFrames * 1000.0 / rate;
         return true;
     }
 
@@ -126,6 +107,7 @@ public:
     void SongStarted(FMUSIC_MODULE* song) override {
         song->clock.Reset();
         song->clock.SetBufferLength(soundState.deviceLatencyMs);
+        ++webAudio.song;
         webAudio.songStartKnown = false;
         webAudio.recentCount = 0;
         webAudio.nextRecent = 0;
@@ -134,6 +116,7 @@ public:
     // What the listener hears now is the context's time less its output
     // latency; the clock follows it.
     int SongTime(FMUSIC_MODULE* song) override {
+        TopUp();
         const std::int64_t nowNs = WallNs();
         double contextTimeS = 0.0, latencyS = 0.0;
         ReadContextTime(&contextTimeS, &latencyS);
@@ -161,26 +144,22 @@ public:
 
 }  // namespace
 
-// The script processor's request for the next `frames` frames, first heard
-// at context time `playbackTimeS`: answers where they are (interleaved
-// stereo int16), or none for silence.
-extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* PlixWebAudioMix(int frames, double playbackTimeS) {
+// The player's word: the chunk of the `song`-th start whose first frame is
+// song frame `songFrame` began to play at context time `contextTimeS`
+// (`song` < 0: only that more can be taken). Mixes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebAudioReport(int song, double songFrame, double contextTimeS) {
     std::lock_guard<std::mutex> hold(audioLock);
-    FMUSIC_MODULE* playing = soundState.playing;
-    if (playing == nullptr || frames <= 0) return nullptr;
-    // Where this buffer starts in the song says when the song started.
-    webAudio.recentStartsS[webAudio.nextRecent] =
-        playbackTimeS - static_cast<double>(playing->framesMixed) / soundState.mixRate;
-    webAudio.nextRecent = (webAudio.nextRecent + 1) % kStartWindowBuffers;
-    webAudio.recentCount = std::min(webAudio.recentCount + 1, kStartWindowBuffers);
-    double sorted[kStartWindowBuffers];
-    std::copy(webAudio.recentStartsS, webAudio.recentStartsS + webAudio.recentCount, sorted);
-    std::sort(sorted, sorted + webAudio.recentCount);
-    webAudio.songStartS = sorted[webAudio.recentCount / 2];
-    webAudio.songStartKnown = true;
-    webAudio.mixed.resize(static_cast<std::size_t>(frames) * 2);
-    SoundMixSong(playing, webAudio.mixed.data(), frames);
-    return webAudio.mixed.data();
+    if (song == webAudio.song && soundState.playing != nullptr) {
+        webAudio.recentStartsS[webAudio.nextRecent] = contextTimeS - songFrame / soundState.mixRate;
+        webAudio.nextRecent = (webAudio.nextRecent + 1) % kStartWindowChunks;
+        webAudio.recentCount = std::min(webAudio.recentCount + 1, kStartWindowChunks);
+        double sorted[kStartWindowChunks];
+        std::copy(webAudio.recentStartsS, webAudio.recentStartsS + webAudio.recentCount, sorted);
+        std::sort(sorted, sorted + webAudio.recentCount);
+        webAudio.songStartS = sorted[webAudio.recentCount / 2];
+        webAudio.songStartKnown = true;
+    }
+    TopUp();
 }
 
 SoundOutput& DeviceOutput() {
