@@ -101,6 +101,10 @@ void PlatformRequestQuit() {
     if (HWND window = TheWindow()) PlatformPost(window, WM_CLOSE, 0, 0);
 }
 
+// The page's own way to end the demo, for screens with no Escape key: as if
+// the window had been closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebRequestQuit() { PlatformRequestQuit(); }
+
 // ---- Message queue ----------------------------------------------------------
 
 // The page's events arrive while the program waits (for a frame or a
