@@ -4,9 +4,10 @@
 // data lack a bitmap or the song; full screen granted and refused; the
 // single file opened from disk.
 //
-// Usage: node e2e.js --page DIR --single FILE --capture PLIX_CAPTURE --source DIR [--chromium PATH]
+// Usage: node e2e.js --page DIR --single FILE --capture PLIX_CAPTURE --source DIR [--engine ENGINE]
 //   --page: the built page (build-web/page); --single: the single file
-//   (build-web/plix.html); --source: the folder holding Data/.
+//   (build-web/plix.html); --source: the folder holding Data/; --engine:
+//   chromium (the default), firefox or webkit.
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -41,13 +42,13 @@ const kGrabs = [
 const kLastGrabMs = 39800;
 
 function parseArguments(argv) {
-  const options = {chromium: '/usr/bin/chromium'};
+  const options = {engine: 'chromium'};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
-    if (!['page', 'single', 'capture', 'source', 'chromium'].includes(name) || argv[i + 1] === undefined) {
+    if (!['page', 'single', 'capture', 'source', 'engine'].includes(name) || argv[i + 1] === undefined) {
       throw new Error(`unknown or incomplete option ${argv[i]}`);
     }
-    options[name] = path.resolve(argv[i + 1]);
+    options[name] = name === 'engine' ? argv[i + 1] : path.resolve(argv[i + 1]);
   }
   for (const needed of ['page', 'single', 'capture', 'source']) {
     if (!options[needed]) throw new Error(`--${needed} is missing`);
@@ -140,7 +141,7 @@ async function testThePage(browser, options, work) {
     check(question.caption === 'Start FullScreen' && question.text === 'Would You Like To Run In FullScreen Mode?' &&
           question.buttons.join() === 'Yes,No',
           'the full-screen question is a page dialog with its caption, text and buttons', JSON.stringify(question));
-    check(page.console.includes('Start FullScreen: Would You Like To Run In FullScreen Mode?'),
+    check(page.console.some(entry => entry.text === 'Start FullScreen: Would You Like To Run In FullScreen Mode?'),
           'the question is written to the console');
     check(await page.evaluate(`!Module.plixAudio`), 'no sound before the click');
 
@@ -261,7 +262,7 @@ async function testMissingBitmap(browser, options, work) {
     const line = 'cannot load bitmap "Data/g7.bmp": No such file or directory';
     check(ended.includes(line) && ended.includes('exit code 1'), 'a missing bitmap ends the demo and the page says so',
           JSON.stringify(ended));
-    check(page.console.includes(line), 'the missing bitmap is named on the console');
+    check(page.console.some(entry => entry.text === line), 'the missing bitmap is named on the console');
     check(await page.evaluate(`!Module.plixAudio`), 'no sound starts without the bitmaps');
   } finally {
     await server.close();
@@ -279,7 +280,7 @@ async function testMissingSong(browser, options, work) {
     const error = await dialogState(page);
     check(error.text === 'File not found' && error.buttons.join() === 'OK',
           'a missing song is told in a page dialog as natively', JSON.stringify(error));
-    check(page.console.includes('Error!: File not found'), 'the song error is written to the console');
+    check(page.console.some(entry => entry.text === 'Error!: File not found'), 'the song error is written to the console');
     await page.pressKey('Enter', 'Enter', 13);  // the default button
     await page.waitFor(`document.getElementById('dialog').hidden && (Module.plixSongClock || {}).songMs > 1500`,
                        10000, 'the demo to run on without sound');
@@ -332,9 +333,7 @@ async function testFullScreenRefused(browser, options, work) {
         const button = window.frames[0].document.querySelector('#dialog-buttons button').getBoundingClientRect();
         return {x: frame.left + button.left + button.width / 2, y: frame.top + button.top + button.height / 2};
       })()`);
-      for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
-        await page.send('Input.dispatchMouseEvent', {type, x: at.x, y: at.y, button: 'left', clickCount: 1});
-      }
+      await page.clickAt(at.x, at.y);
     };
     await page.waitFor(dialogShows('Start FullScreen'), 30000, 'the full-screen question');
     await clickFirstButton();  // Yes
@@ -363,7 +362,7 @@ async function testSingleFile(browser, options) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-e2e-'));
-  const browser = await Browser.launch(options.chromium);
+  const browser = await Browser.launch(options.engine);
   const started = Date.now();
   // Each test's pages are closed before the next begins.
   const run = async (test, ms, what) => {
