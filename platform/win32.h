@@ -14,8 +14,8 @@
 // GL context (a real Mesa compatibility context), display modes, message
 // boxes and input events. PeekMessageA turns SDL events into window
 // messages. Every message box is also written as one "caption: text" line
-// to stderr (on the web page's console: an error box as an error, any other
-// as an ordinary line). Which SDL video driver is used, and whether a
+// to stderr (on the web page's console: a question as an ordinary line, a
+// box with OK alone as an error). Which SDL video driver is used, and whether a
 // message box is shown or answered automatically, is chosen once at
 // start-up through platform.h; nothing here is configured by the program.
 //

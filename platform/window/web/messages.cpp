@@ -116,10 +116,11 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 
 // ---- Message boxes --------------------------------------------------------
 
-// On the page's console: an error box as an error (stderr), any other box
-// as an ordinary line (stdout).
+// On the page's console: a question as an ordinary line (stdout); a box
+// that only reports, with OK alone, as an error (stderr): each of the
+// demo's reports a failure.
 void PlatformWriteBoxLine(const char* caption, const char* text, UINT type) {
-    std::FILE* stream = (type & 0xF0) == MB_ICONERROR ? stderr : stdout;
+    std::FILE* stream = (type & 0x0F) == MB_OK ? stderr : stdout;
     std::fprintf(stream, "%s: %s\n", caption, text);
     std::fflush(stream);
 }
