@@ -8,15 +8,52 @@
 // begins, at which context frame (or context time) its first frame is
 // played; the song clock is anchored to that.
 //
-// A context made inside the user's click may still be "suspended" for a
-// while (some browsers start their audio stream only then), and one made
-// without a gesture stays so: the output waits for it, nothing is refused.
-// The first real click or key press on the page resumes it; while the page
-// has had none, it says so (plixPage.soundBlocked).
+// A context is made inside the page's first click or key press, at the
+// rate songs are mixed at unless the program asks another (the answer to
+// the full-screen question is such a gesture; some browsers let only the
+// gesture's own handler start sound, and full screen uses it up). It may
+// still be "suspended" for a while (some browsers start their audio stream
+// only then), and one made without a gesture stays so: the output waits
+// for it, nothing is refused. The next real click or key press on the page
+// resumes it; while the page has had none, it says so
+// (plixPage.soundBlocked).
 var PlixWebAudio = (function () {
   // How long the context may take to start after a gesture before the page
   // asks for another, ms.
   var kStartGraceMs = 3000;
+  // The output latency is asked only once the context has run this long,
+  // s, and then at most once per kLatencyEveryS: Firefox can block the page
+  // for good when asked while its audio stream is still starting (seen with
+  // PulseAudio), and the figure changes only with the output device.
+  var kLatencyAfterS = 1;
+  var kLatencyEveryS = 1;
+  // The sound library's own mixing rate, Hz: that of the context made at
+  // the first gesture.
+  var kPreparedRate = 44100;
+  var kGestures = ['pointerdown', 'keydown', 'touchend'];
+
+  function newContext(rate) {
+    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    return new AudioContextClass({sampleRate: rate, latencyHint: 'interactive'});
+  }
+
+  // The context made at the page's first gesture, until open() takes it.
+  var prepared = null;
+  function prepare(event) {
+    if (!event.isTrusted) return;
+    kGestures.forEach(function (type) { window.removeEventListener(type, prepare, true); });
+    if (!(window.AudioContext || window.webkitAudioContext)) return;
+    try {
+      prepared = newContext(kPreparedRate);
+    } catch (failure) {
+      prepared = null;  // open() says why
+    }
+  }
+  kGestures.forEach(function (type) { window.addEventListener(type, prepare, true); });
+  function dropPrepared() {
+    if (prepared !== null) prepared.close().catch(function () {});
+    prepared = null;
+  }
 
   // A queue of mixed chunks as the audio thread plays them: {left, right,
   // song, songFrame}, planar float; song says which start of a song the
@@ -100,7 +137,6 @@ var PlixWebAudio = (function () {
     if (audio === null || audio.context.state === 'running') return;
     audio.context.resume().catch(function () {});
   }
-  var kGestures = ['pointerdown', 'keydown', 'touchend'];
 
   // What the player says: `played` more frames were taken from the queue,
   // and the chunk `begun` (when not null) began at context time
@@ -162,18 +198,22 @@ var PlixWebAudio = (function () {
     // that, uses buffers of `scriptFrames`. Answers false when the browser
     // has no Web Audio or will not make a context at that rate.
     open: function (rate, scriptFrames) {
-      var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextClass) {
+      if (!(window.AudioContext || window.webkitAudioContext)) {
         err('plix: this browser has no Web Audio');
         return false;
       }
-      var context;
-      try {
-        context = new AudioContextClass({sampleRate: rate, latencyHint: 'interactive'});
-      } catch (failure) {
-        err('plix: cannot start Web Audio at ' + rate + ' Hz: ' + failure.message);
-        return false;
+      var context = prepared !== null && prepared.sampleRate === rate ? prepared : null;
+      var madeInGesture = context !== null;
+      if (context === null) {
+        dropPrepared();
+        try {
+          context = newContext(rate);
+        } catch (failure) {
+          err('plix: cannot start Web Audio at ' + rate + ' Hz: ' + failure.message);
+          return false;
+        }
       }
+      prepared = null;
       if (context.sampleRate !== rate) {
         err('plix: the browser runs Web Audio at ' + context.sampleRate + ' Hz, not ' + rate + ' Hz');
         context.close();
@@ -181,8 +221,9 @@ var PlixWebAudio = (function () {
       }
       audio = {
         context: context, node: null, send: null, queuedFrames: 0, hintShown: false,
+        latency: 0, latencyReadAt: -Infinity,  // the output latency last read, s, and the context time then
         openedAt: performance.now(),
-        gestureAtOpen: !navigator.userActivation || navigator.userActivation.isActive,
+        gestureAtOpen: madeInGesture || !navigator.userActivation || navigator.userActivation.isActive,
         hintTimer: 0,
       };
       Module['plixAudio'] = audio;
@@ -200,6 +241,7 @@ var PlixWebAudio = (function () {
     },
 
     close: function () {
+      dropPrepared();
       if (audio === null) return;
       var closing = audio;
       audio = null;
@@ -240,7 +282,19 @@ var PlixWebAudio = (function () {
     // The context's time and output latency now, s.
     contextTime: function () { return audio === null ? 0 : audio.context.currentTime; },
     outputLatency: function () {
-      return audio === null ? 0 : (audio.context.outputLatency || 0);
+      if (audio === null) return 0;
+      var now = audio.context.currentTime;
+      if (audio.context.state === 'running' && now >= kLatencyAfterS && now - audio.latencyReadAt >= kLatencyEveryS) {
+        audio.latency = audio.context.outputLatency || 0;
+        audio.latencyReadAt = now;
+      }
+      return audio.latency;
     },
   };
 })();
+
+// A program that ends without having opened the output leaves no context
+// behind (registered once the runtime is there to take it).
+Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  addOnExit(function () { PlixWebAudio.close(); });
+});
