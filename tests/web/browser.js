@@ -12,8 +12,11 @@
 // wrote for it; evaluate(expression, timeoutMs) and waitFor(expression,
 // timeoutMs, what), which answer JSON values; click(selector), clickAt(x, y),
 // tap(x, y) and pressKey(name), trusted input; setViewport(width, height);
-// addInitScript(source), run before the page's own scripts at every later
-// navigation. engines/*.js say what each engine cannot do.
+// navigate(url); addInitScript(source), run before the page's own scripts
+// at every later navigation; consoleFromStart, whether `console` holds what
+// came before the first evaluation. A page of an engine whose driver cannot
+// do something lacks the method (tap, addInitScript); engines/*.js say
+// what each engine cannot do.
 'use strict';
 
 const fs = require('node:fs');
@@ -25,6 +28,7 @@ const kMimeTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
 };
 
 // Serves the files of `root` on 127.0.0.1 at a free port; resolves to

@@ -1,30 +1,45 @@
-// End-to-end test of the web page in real headless Chromium: the question
-// as a page dialog answered with a trusted click, the picture against the
-// native capture's, the song clock against Web Audio's, Escape; pages whose
-// data lack a bitmap or the song; full screen granted and refused; the
-// single file opened from disk.
+// End-to-end test of the web page in one real browser engine (Chromium,
+// Firefox or WebKitGTK): the question as a page dialog answered with a
+// trusted click, the song heard on the sound server and its start against
+// the page's song clock, the picture against the native capture's, the
+// song clock against Web Audio's, Escape; the sound started by a later
+// click when the question was answered with Escape; a phone-sized window;
+// a clean console; pages whose data lack a bitmap or the song; full screen
+// granted and refused; the single file opened from disk.
 //
-// Usage: node e2e.js --page DIR --single FILE --capture PLIX_CAPTURE --source DIR [--engine ENGINE]
+// Usage: node e2e.js --engine chromium|firefox|webkit --page DIR --single FILE
+//                    --capture PLIX_CAPTURE --source DIR --work DIR
 //   --page: the built page (build-web/page); --single: the single file
-//   (build-web/plix.html); --source: the folder holding Data/; --engine:
-//   chromium (the default), firefox or webkit.
+//   (build-web/plix.html); --source: the folder holding Data/; --work: an
+//   empty folder for the test's files. The browser's display and sound
+//   server come from the environment (DISPLAY, PULSE_SERVER: tests/web/run);
+//   the sound server's default sink is "plix", whose monitor is recorded.
 'use strict';
 
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
 const {readPng, fromReadPixels, psnr} = require('./images.js');
+const {startRecording, readWav, readRaw, findSong} = require('./sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
 const kStepsMatterDb = 6;               // how much better the same steps match than a few steps
 const kClockToleranceMs = 50;           // song time against the heard audio time
-// The script processor's first buffers are timed less evenly: the clock is
-// held to the audio from this song time on, ms.
+// The first chunks of sound are timed less evenly: the clock is held to
+// the audio from this song time on, ms.
 const kClockSettledMs = 2000;
+const kHeardToleranceMs = 100;          // the song's start heard on the sound server against the page's clock
+const kHeardLevelDb = -40;              // at least this loud, dBFS, where the song plays
+const kHeardCorrelation = 0.9;          // what is heard against the song's own mix
+// Song times, ms, whose sound is looked for in a recording, one after the
+// other until one matches: a drop-out in one spoils only that one.
+const kHeardWindowsMs = [[1000, 3000], [3000, 5000], [5000, 7000]];
+const kReferenceMs = 45000;             // song time of the song's own mix the recordings are held to
+const kPhone = {width: 390, height: 844};  // px, a phone's window
+const kSoundHint = 'Click or press a key to start the sound.';
 const kWholeRunMs = 240000;             // the test fails rather than hang past this
 
 // Frames read back from the page, by name, with the song time window each
@@ -34,23 +49,23 @@ const kWholeRunMs = 240000;             // the test fails rather than hang past 
 // (the effect's schedule row starts at 1 000 ms, exclusive, and 35 000 ms,
 // inclusive).
 const kGrabs = [
-  {name: 'star field', from: 5000, to: 9000, stepsAfter: 1000},
+  {name: 'star field', from: 8000, to: 11000, stepsAfter: 1000},
   {name: 'spin-out pair', from: 17000, to: 23000},
   {name: 'fly-in pair', from: 27000, to: 33000},
-  {name: 'particle cloud', from: 38000, to: 39800, stepsAfter: 34999},
+  {name: 'particle cloud', from: 38000, to: 41000, stepsAfter: 34999},
 ];
-const kLastGrabMs = 39800;
+const kLastGrabMs = 41000;
 
 function parseArguments(argv) {
-  const options = {engine: 'chromium'};
+  const options = {};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
-    if (!['page', 'single', 'capture', 'source', 'engine'].includes(name) || argv[i + 1] === undefined) {
+    if (!['engine', 'page', 'single', 'capture', 'source', 'work'].includes(name) || argv[i + 1] === undefined) {
       throw new Error(`unknown or incomplete option ${argv[i]}`);
     }
     options[name] = name === 'engine' ? argv[i + 1] : path.resolve(argv[i + 1]);
   }
-  for (const needed of ['page', 'single', 'capture', 'source']) {
+  for (const needed of ['engine', 'page', 'single', 'capture', 'source', 'work']) {
     if (!options[needed]) throw new Error(`--${needed} is missing`);
   }
   return options;
@@ -132,31 +147,129 @@ function dialogState(page) {
   })()`);
 }
 
-async function testThePage(browser, options, work) {
+const kFocused = `(document.activeElement || {}).textContent`;
+
+// The page's icon as the browser gets it: a PNG picture of the size made.
+const kIconLoads = `new Promise(resolve => {
+  const link = document.querySelector('link[rel=icon]');
+  if (!link) return resolve(false);
+  const image = new Image();
+  image.onload = () => resolve(link.type === 'image/png' && image.naturalWidth === 64 && image.naturalHeight === 64);
+  image.onerror = () => resolve(false);
+  image.src = link.href;
+})`;
+
+// What the page wrote to its console, and the browser about it, at the
+// level of a warning or an error. The software GPU the test's Chromium
+// draws with (SwiftShader under ANGLE) reports its own performance notes
+// there too: those are the test machine's, not the page's.
+function consoleTrouble(page) {
+  const gpuNote = /GL Driver Message \(OpenGL, Performance,/;
+  return page.console.filter(entry => (entry.level === 'error' || entry.level === 'warn') && !gpuNote.test(entry.text))
+                     .map(entry => `${entry.level}: ${entry.text}`);
+}
+
+// Checks that the console has an entry `wanted` says is the one, where the
+// engine lets the test see the console from the page's start.
+function checkConsole(page, wanted, what) {
+  if (!page.consoleFromStart) {
+    console.log(`# skipped in ${page.engine}: ${what} (its console is seen only from the first evaluation on)`);
+    return;
+  }
+  check(page.console.some(wanted), what);
+}
+
+// Records the sound server's sink while `during` runs; answers what
+// findSong makes of the recording against the song's own mix in the first
+// part of kHeardWindowsMs it finds, with the wall time (epoch ms) at which
+// song time 0 was heard by that part.
+async function hearSong(context, name, during) {
+  const file = path.join(context.work, `${name}.raw`);
+  const recording = await startRecording(file);
+  try {
+    await during();
+  } finally {
+    await recording.stop();
+  }
+  const recorded = readRaw(file, context.reference.rate);
+  fs.rmSync(file);
+  let found = null;
+  for (const windowMs of kHeardWindowsMs) {
+    const candidate = findSong(recorded, context.reference, {windowMs});
+    if (found === null || candidate.correlation > found.correlation) found = {...candidate, windowMs};
+    if (found.correlation >= kHeardCorrelation) break;
+  }
+  // When the song time 0 of the part found would have been heard.
+  found.startedAtMs = recording.startedAtMs + found.windowStartSample * 1000 / context.reference.rate;
+  return found;
+}
+
+// The wall time (epoch ms) at which the page's clock says the song started,
+// as it says while the song times `windowMs` play: the median over those
+// frames of when each was shown less its song time. (A drop-out in the
+// browser's own output later makes what is heard, and the audio clock with
+// it, come later from then on.)
+function clockStartMs(frames, timeOriginMs, windowMs) {
+  const starts = frames.filter(f => f[1] >= windowMs[0] && f[1] < windowMs[1])
+                       .map(f => timeOriginMs + f[0] - f[1]).sort((a, b) => a - b);
+  return starts[Math.floor(starts.length / 2)];
+}
+
+// The song is heard, found in the recording, and starts where the page's
+// clock has it while the part found plays.
+function checkHeard(found, frames, timeOriginMs, what) {
+  const clockStart = clockStartMs(frames, timeOriginMs, found.windowMs);
+  const gaps = found.gapsMs.map(g => `${g.why} ${g.ms.toFixed(0)} ms at song time ${g.songMs.toFixed(0)} ms`);
+  console.log(`# ${what}: ${gaps.length} drop-outs heard${gaps.length ? `: ${gaps.join('; ')}` : ''}`);
+  check(found.levelDb >= kHeardLevelDb && found.correlation >= kHeardCorrelation, `${what}: the song is heard`,
+        `${found.levelDb.toFixed(1)} dBFS, correlation ${found.correlation.toFixed(3)} with the song's own mix`);
+  const offset = found.startedAtMs - clockStart;
+  check(Math.abs(offset) <= kHeardToleranceMs, `${what}: the song is heard where the page's clock has it`,
+        `heard ${offset.toFixed(0)} ms after the clock's start, song time ${found.windowMs.join('-')} ms`);
+}
+
+async function testThePage(browser, context) {
+  const {options} = context;
   const server = await serveFolder(options.page);
   try {
     const page = await browser.page(server.url);
-    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
     const question = await dialogState(page);
     check(question.caption === 'Start FullScreen' && question.text === 'Would You Like To Run In FullScreen Mode?' &&
           question.buttons.join() === 'Yes,No',
           'the full-screen question is a page dialog with its caption, text and buttons', JSON.stringify(question));
-    check(page.console.some(entry => entry.text === 'Start FullScreen: Would You Like To Run In FullScreen Mode?'),
-          'the question is written to the console');
+    checkConsole(page, e => e.level === 'log' && e.text === 'Start FullScreen: Would You Like To Run In FullScreen Mode?',
+                 'the question is an ordinary line on the console');
     check(await page.evaluate(`!Module.plixAudio`), 'no sound before the click');
 
-    await page.evaluate(kInstrumentPage);
-    await page.click('#dialog-buttons button:nth-child(2)');  // No
-    await page.waitFor(`document.getElementById('dialog').hidden && plixTest.frames.length > 0`, 10000,
-                       'the first frame after the click');
-    check(await page.evaluate(`!!Module.plixAudio && Module.plixAudio.context.state === 'running'`),
-          'the click started Web Audio');
-    check(await page.evaluate(`!document.fullscreenElement`), 'No keeps the page windowed');
+    // Tab and Shift+Tab move among the dialog's buttons and stay there.
+    const focus = [await page.evaluate(kFocused)];
+    for (const key of ['Tab', 'Tab', 'Shift+Tab']) {
+      await page.pressKey(key);
+      focus.push(await page.evaluate(kFocused));
+    }
+    check(focus.join() === 'Yes,No,Yes,No' && (await dialogState(page)).shown, 'Tab keeps the focus in the dialog',
+          focus.join(' → '));
+    check(await page.evaluate(kIconLoads), 'the page has the application\'s icon');
+    check(await page.evaluate(`(() => { const c = document.getElementById('canvas');
+                                         return c.getAttribute('role') === 'img' && c.getAttribute('aria-label'); })()`) ===
+          'Plix Demo', 'the canvas is an image named "Plix Demo"');
 
-    await page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastGrabMs}`, kLastGrabMs + 30000,
-                       'the song to pass the last frame to compare');
-    const run = await page.evaluate(`({clickAt: plixTest.clickAt, frames: plixTest.frames,
-                                       state: Module.plixAudio.context.state})`);
+    await page.evaluate(kInstrumentPage);
+    const timeOriginMs = await page.evaluate('performance.timeOrigin');
+    let run = null;
+    const heard = await hearSong(context, 'page', async () => {
+      await page.click('#dialog-buttons button:nth-child(2)');  // No
+      await page.waitFor(`document.getElementById('dialog').hidden && plixTest.frames.length > 0`, 10000,
+                         'the first frame after the click');
+      check(await page.evaluate(`!document.fullscreenElement`), 'No keeps the page windowed');
+      await page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastGrabMs}`, kLastGrabMs + 30000,
+                         'the song to pass the last frame to compare');
+      run = await page.evaluate(`({clickAt: plixTest.clickAt, frames: plixTest.frames,
+                                   state: Module.plixAudio.context.state,
+                                   worklet: typeof AudioWorkletNode === 'function' &&
+                                            Module.plixAudio.node instanceof AudioWorkletNode})`);
+    });
     run.grabs = {};
     for (const grab of kGrabs) {
       run.grabs[grab.name] = await page.evaluate(`(() => {
@@ -167,8 +280,10 @@ async function testThePage(browser, options, work) {
           text += String.fromCharCode.apply(null, grab.pixels.subarray(i, i + 0x8000));
         }
         return {songMs: grab.songMs, pixels: btoa(text)};
-      })()`);
+      })()`, 60000);
     }
+    check(run.state === 'running', 'the click started Web Audio, and it still runs', run.state);
+    console.log(`# the song plays through ${run.worklet ? 'an AudioWorklet' : 'the script processor'}`);
 
     // The song clock: never back, with the audio heard.
     const frames = run.frames;
@@ -189,7 +304,18 @@ async function testThePage(browser, options, work) {
     check(settled.length > 100 && worstIndependentMs <= kClockToleranceMs,
           `the song time advances with the audio context's time less its latency`,
           `worst ${worstIndependentMs.toFixed(1)} ms`);
-    check(run.state === 'running', 'Web Audio still runs at the end');
+    checkHeard(heard, frames, timeOriginMs, 'after No');
+    // Where the page's player ran out of mixed sound, the song's start in
+    // context time moves later: drop-outs of the page's own, as against
+    // the browser's.
+    let dry = 0, dryMs = 0;
+    for (let i = 1; i < frames.length; ++i) {
+      if (frames[i - 1][4] > 0 && frames[i][4] - frames[i - 1][4] > 1) {
+        ++dry;
+        dryMs += frames[i][4] - frames[i - 1][4];
+      }
+    }
+    console.log(`# the page's player ran out of sound ${dry} times, ${dryMs.toFixed(0)} ms in all`);
 
     // Pictures against the capture's frame at the same song time; for the
     // star field and the particle cloud, after as many drawn frames as on
@@ -206,30 +332,183 @@ async function testThePage(browser, options, work) {
         rate = rateHitting(taken.songMs, grab.stepsAfter, steps);
         detail = `, ${steps} steps`;
       }
-      const db = psnr(nativeFrame(options, work, taken.songMs, rate), picture);
+      const db = psnr(nativeFrame(options, context.work, taken.songMs, rate), picture);
       check(db >= kFramePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
             `PSNR ${db.toFixed(1)} dB${detail}`);
       if (grab.stepsAfter !== undefined) {
         // Drawn where the steps put them: the native frame at the same song
         // time after only a few steps (stars far away, particles elsewhere)
         // must match clearly worse.
-        const fewSteps = psnr(nativeFrame(options, work, taken.songMs, rateHitting(taken.songMs)), picture);
+        const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
         check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
               `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
       }
     }
 
-    // Escape ends the demo; the page says so and offers another run.
-    await page.pressKey('Escape', 'Escape', 27);
+    // Escape ends the demo; the page says so, as a dialog that takes the
+    // focus, and offers another run.
+    await page.pressKey('Escape');
     const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
                                       document.getElementById('ended').innerText`, 10000, 'the end of the demo');
     check(/The demo has ended\./.test(ended) && /Play again/.test(ended), 'Escape ends the demo and the page says so',
           JSON.stringify(ended));
+    const endPanel = await page.evaluate(`(() => {
+      const panel = document.getElementById('ended');
+      return {role: panel.getAttribute('role'),
+              name: document.getElementById(panel.getAttribute('aria-labelledby')).textContent,
+              focused: document.activeElement.id};
+    })()`);
+    check(endPanel.role === 'dialog' && endPanel.name === 'The demo has ended.' && endPanel.focused === 'again',
+          'the end panel is a dialog named by its text, with the focus on "Play again"', JSON.stringify(endPanel));
     check(await page.evaluate(`!Module.plixAudio`), 'the sound stops with the demo');
+    if (page.accessibleNodes) {
+      const nodes = await page.accessibleNodes();
+      const named = (roles, name) => nodes.some(n => roles.includes(n.role) && n.name === name);
+      check(named(['image', 'img'], 'Plix Demo') && named(['dialog'], 'The demo has ended.'),
+            'the browser\'s accessibility tree has the canvas as the image "Plix Demo" and the end dialog');
+    }
+    const trouble = consoleTrouble(page);
+    check(trouble.length === 0, 'no errors or warnings on the console in a whole run', trouble.join(' | '));
 
     const span = frames[frames.length - 1][0] - frames[0][0];
-    console.log(`# frames per second in headless Chromium: ${(1000 * (frames.length - 1) / span).toFixed(1)}`);
+    console.log(`# frames per second in ${options.engine}: ${(1000 * (frames.length - 1) / span).toFixed(1)}`);
     console.log(`# first frame after the click: ${(frames[0][0] - run.clickAt).toFixed(0)} ms`);
+  } finally {
+    await server.close();
+  }
+}
+
+// Escape answers the question (No) but is no gesture that lets a page play
+// sound: the page says that a click or key starts it, and holds the song at
+// its start until then; a click starts it, heard where the clock has it.
+async function testEscapeThenClick(browser, context) {
+  const server = await serveFolder(context.options.page);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    await page.pressKey('Escape');
+    const hint = await page.waitFor(`document.querySelector('#sound-hint span').textContent`, 10000,
+                                    'the page to say what starts the sound');
+    check(hint === kSoundHint, 'with Escape at the question, the page says a click or key starts the sound', hint);
+    await sleep(1500);
+    check(await page.evaluate(`Module.plixSongClock.songMs === 0 && Module.plixAudio.context.state !== 'running'`),
+          'until then the song waits at its start');
+    await page.evaluate(kInstrumentPage);
+    const timeOriginMs = await page.evaluate('performance.timeOrigin');
+    let frames = null;
+    const heard = await hearSong(context, 'after-escape', async () => {
+      await page.click('#canvas');
+      await page.waitFor(`Module.plixSongClock.songMs > ${kHeardWindowsMs[kHeardWindowsMs.length - 1][1] + 500}`,
+                         20000, 'the song to play after the click');
+      frames = await page.evaluate('plixTest.frames');
+    });
+    check(await page.evaluate(`Module.plixAudio.context.state === 'running' &&
+                               !document.querySelector('#sound-hint span').textContent`),
+          'a click starts the sound and the page stops asking');
+    checkHeard(heard, frames, timeOriginMs, 'after Escape and a click');
+    await page.pressKey('Escape');
+    await page.waitFor(`!document.getElementById('ended').hidden`, 10000, 'the end of the demo');
+    check(await page.evaluate(`!Module.plixAudio`), 'Escape then ends the demo');
+  } finally {
+    await server.close();
+  }
+}
+
+// A browser without AudioWorklet (an older one, or a page served over plain
+// HTTP from another machine, which is no secure context): the script
+// processor plays the song, heard where the clock has it.
+async function testScriptProcessor(browser, context) {
+  const server = await serveFolder(context.options.page);
+  try {
+    const page = await browser.page('about:blank');
+    if (!page.addInitScript) {
+      console.log(`# skipped in ${context.options.engine}: the script processor (its driver cannot change a page before it runs)`);
+      return;
+    }
+    await page.addInitScript('delete window.AudioWorkletNode;');
+    await page.navigate(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    await page.evaluate(kInstrumentPage);
+    const timeOriginMs = await page.evaluate('performance.timeOrigin');
+    let run = null;
+    const heard = await hearSong(context, 'script-processor', async () => {
+      await page.click('#dialog-buttons button:nth-child(2)');  // No
+      await page.waitFor(`Module.plixSongClock.songMs > ${kHeardWindowsMs[kHeardWindowsMs.length - 1][1] + 500}`,
+                         30000, 'the song to play');
+      run = await page.evaluate(`({frames: plixTest.frames, node: Module.plixAudio.node.constructor.name})`);
+    });
+    check(run.node === 'ScriptProcessorNode', 'without AudioWorklet the script processor plays the song', run.node);
+    checkHeard(heard, run.frames, timeOriginMs, 'with the script processor');
+  } finally {
+    await server.close();
+  }
+}
+
+// Escape twice: the first answers the question, the second ends the demo,
+// before any sound.
+async function testEscapeEscape(browser, context) {
+  const server = await serveFolder(context.options.page);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    await page.pressKey('Escape');
+    await page.waitFor(`document.getElementById('dialog').hidden && !!Module.plixSongClock`, 10000, 'the demo to run');
+    await page.pressKey('Escape');
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended-text').textContent`, 10000, 'the end of the demo');
+    check(ended === 'The demo has ended.', 'Escape, Escape ends the demo', ended);
+  } finally {
+    await server.close();
+  }
+}
+
+// A phone's window: the question inside it, the whole canvas on screen at
+// 4:3 and as large as fits; a touch shows the button that ends the demo.
+async function testPhone(browser, context) {
+  const server = await serveFolder(context.options.page);
+  try {
+    const page = await browser.page(server.url);
+    await page.setViewport(kPhone.width, kPhone.height);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    const inside = rect => `(r => r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 &&
+                                   r.bottom <= innerHeight + 0.5)(${rect})`;
+    const size = await page.evaluate('[innerWidth, innerHeight]');
+    check(size.join('x') === `${kPhone.width}x${kPhone.height}`, 'the window is a phone\'s', size.join('x'));
+    check(await page.evaluate(inside(`document.querySelector('#dialog .box').getBoundingClientRect()`)),
+          'the question fits in the phone\'s window');
+    await page.click('#dialog-buttons button:nth-child(2)');  // No
+    await page.waitFor(`(Module.plixSongClock || {}).songMs > 500`, 15000, 'the demo to run');
+    const canvas = await page.evaluate(`(r => ({left: r.left, top: r.top, width: r.width, height: r.height}))(
+                                          document.getElementById('canvas').getBoundingClientRect())`);
+    const whole = await page.evaluate(inside(`document.getElementById('canvas').getBoundingClientRect()`));
+    check(whole && Math.abs(canvas.width - kPhone.width) < 0.5 && Math.abs(canvas.height * 4 - canvas.width * 3) < 2,
+          'the whole canvas is on screen at 4:3, as wide as the window', JSON.stringify(canvas));
+    // Twice the canvas's size: twice as large, and crisp (at one screen
+    // pixel per CSS pixel), once the page has seen the new size.
+    await page.setViewport(2 * kWidth, 2 * kHeight);
+    const largeState = `(() => {
+      const canvas = document.getElementById('canvas'), r = canvas.getBoundingClientRect();
+      return {width: r.width, height: r.height, crisp: canvas.classList.contains('crisp'), ratio: devicePixelRatio};
+    })()`;
+    const largeOk = `(s => Math.abs(s.width - ${2 * kWidth}) < 0.5 && Math.abs(s.height - ${2 * kHeight}) < 0.5 &&
+                            s.crisp === (s.ratio === 1))(${largeState})`;
+    await page.waitFor(largeOk, 5000, 'the canvas to fill a larger window').catch(() => {});
+    check(await page.evaluate(largeOk), 'in a window twice its size the canvas is twice as large, its pixels crisp',
+          JSON.stringify(await page.evaluate(largeState)));
+    await page.setViewport(kPhone.width, kPhone.height);
+    if (!page.tap) {
+      console.log(`# skipped in ${context.options.engine}: a touch on the screen (its driver has no touch input)`);
+      return;
+    }
+    check(await page.evaluate(`document.getElementById('end-demo').hidden`), 'no End demo button before a touch');
+    await page.tap(canvas.left + canvas.width / 2, canvas.top + canvas.height / 2);
+    const button = await page.waitFor(`!document.getElementById('end-demo').hidden &&
+                                       document.getElementById('end-demo').getBoundingClientRect().toJSON()`,
+                                      5000, 'the End demo button after a touch');
+    await page.tap(button.left + button.width / 2, button.top + button.height / 2);
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended-text').textContent`, 10000, 'the end of the demo');
+    check(ended === 'The demo has ended.', 'on a touch screen, the End demo button ends the demo', ended);
   } finally {
     await server.close();
   }
@@ -262,7 +541,7 @@ async function testMissingBitmap(browser, options, work) {
     const line = 'cannot load bitmap "Data/g7.bmp": No such file or directory';
     check(ended.includes(line) && ended.includes('exit code 1'), 'a missing bitmap ends the demo and the page says so',
           JSON.stringify(ended));
-    check(page.console.some(entry => entry.text === line), 'the missing bitmap is named on the console');
+    checkConsole(page, e => e.level === 'error' && e.text === line, 'the missing bitmap is an error on the console');
     check(await page.evaluate(`!Module.plixAudio`), 'no sound starts without the bitmaps');
   } finally {
     await server.close();
@@ -280,8 +559,9 @@ async function testMissingSong(browser, options, work) {
     const error = await dialogState(page);
     check(error.text === 'File not found' && error.buttons.join() === 'OK',
           'a missing song is told in a page dialog as natively', JSON.stringify(error));
-    check(page.console.some(entry => entry.text === 'Error!: File not found'), 'the song error is written to the console');
-    await page.pressKey('Enter', 'Enter', 13);  // the default button
+    checkConsole(page, e => e.level === 'error' && e.text === 'Error!: File not found',
+                 'the song error is an error on the console');
+    await page.pressKey('Enter');  // the default button
     await page.waitFor(`document.getElementById('dialog').hidden && (Module.plixSongClock || {}).songMs > 1500`,
                        10000, 'the demo to run on without sound');
     check(await page.evaluate(`!Module.plixAudio`), 'without the song the demo runs silent, on real time');
@@ -290,7 +570,10 @@ async function testMissingSong(browser, options, work) {
   }
 }
 
-// Yes: full screen on the canvas, and Escape still ends the demo there.
+// Yes: full screen on the canvas with the sound the click started, and
+// Escape still ends the demo there. A browser that lets the page have the
+// Escape key (Keyboard Lock) passes it on; the others keep it for leaving
+// full screen, and the next Escape ends the demo.
 async function testFullScreen(browser, options) {
   const server = await serveFolder(options.page);
   try {
@@ -300,9 +583,18 @@ async function testFullScreen(browser, options) {
     const fullScreen = await page.waitFor(`(Module.plixSongClock || {}).songMs > 500 &&
                                            (document.fullscreenElement || {}).id`, 15000, 'the demo in full screen');
     check(fullScreen === 'canvas', 'Yes gives the canvas the whole screen');
-    await page.pressKey('Escape', 'Escape', 27);
+    check(await page.evaluate(`Module.plixAudio.context.state === 'running'`), 'the click on Yes started the sound too');
+    const keyboardLock = await page.evaluate(`!!(navigator.keyboard && navigator.keyboard.lock)`);
+    await page.pressKey('Escape');
+    if (!keyboardLock) {
+      await page.waitFor(`!document.fullscreenElement`, 10000, 'the browser to leave full screen');
+      check(await page.evaluate(`document.getElementById('ended').hidden`),
+            'Escape leaves full screen where the browser keeps the key, and the demo goes on');
+      await page.pressKey('Escape');
+    }
     await page.waitFor(`!document.getElementById('ended').hidden`, 10000, 'the end of the demo');
-    check(await page.evaluate(`!document.fullscreenElement`), 'Escape ends the demo in full screen and leaves it');
+    check(await page.evaluate(`!document.fullscreenElement`),
+          `Escape ends the demo ${keyboardLock ? 'in full screen and leaves it' : 'after that'}`);
   } finally {
     await server.close();
   }
@@ -357,33 +649,46 @@ async function testSingleFile(browser, options) {
   await page.waitFor(`(Module.plixSongClock || {}).songMs > 1500`, 15000, 'the song to play');
   check(await page.evaluate(`!!Module.plixAudio && Module.plixAudio.context.state === 'running'`),
         'the single file plays from disk');
+  check(await page.evaluate(kIconLoads), 'the single file has the application\'s icon inside');
 }
 
 async function main() {
   const options = parseArguments(process.argv.slice(2));
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plix-web-e2e-'));
-  const browser = await Browser.launch(options.engine);
   const started = Date.now();
-  // Each test's pages are closed before the next begins.
-  const run = async (test, ms, what) => {
-    try {
-      await withTimeout(test, ms, what);
-    } finally {
-      await browser.closePages();
-    }
-  };
+  const context = {options, work: options.work};
+  // The song's own mix, which what the browser plays is held to.
+  const mix = fs.mkdtempSync(path.join(options.work, 'mix-'));
+  const capture = childProcess.spawnSync(options.capture,
+      ['--fps', '1', '--from', '0', '--to', String(kReferenceMs), '--force', '--data', options.source, mix],
+      {encoding: 'utf8', timeout: 120000});
+  if (capture.status !== 0) throw new Error(`plix-capture failed (${capture.status}): ${capture.stderr}`);
+  context.reference = readWav(path.join(mix, 'audio.wav'));
+  fs.rmSync(mix, {recursive: true, force: true});
+  let browser = null;
   try {
-    await run(testThePage(browser, options, work), kWholeRunMs, 'the page test');
-    await run(testMissingBitmap(browser, options, work), 120000, 'the missing-bitmap test');
-    await run(testMissingSong(browser, options, work), 120000, 'the missing-song test');
+    browser = await Browser.launch(options.engine, {env: {}});
+    // Each test's pages are closed before the next begins.
+    const run = async (test, ms, what) => {
+      try {
+        await withTimeout(test, ms, what);
+      } finally {
+        await browser.closePages();
+      }
+    };
+    await run(testThePage(browser, context), kWholeRunMs, 'the page test');
+    await run(testEscapeThenClick(browser, context), 120000, 'the Escape-then-click test');
+    await run(testEscapeEscape(browser, context), 120000, 'the Escape-Escape test');
+    await run(testScriptProcessor(browser, context), 120000, 'the script-processor test');
+    await run(testPhone(browser, context), 120000, 'the phone test');
+    await run(testMissingBitmap(browser, options, options.work), 120000, 'the missing-bitmap test');
+    await run(testMissingSong(browser, options, options.work), 120000, 'the missing-song test');
     await run(testFullScreen(browser, options), 120000, 'the full-screen test');
-    await run(testFullScreenRefused(browser, options, work), 120000, 'the refused full-screen test');
+    await run(testFullScreenRefused(browser, options, options.work), 120000, 'the refused full-screen test');
     await run(testSingleFile(browser, options), 120000, 'the single-file test');
   } finally {
-    await browser.close();
-    fs.rmSync(work, {recursive: true, force: true});
+    if (browser) await browser.close();
   }
-  console.log(`# e2e took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`# e2e in ${options.engine} took ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
 main().catch(failure => {

@@ -13,46 +13,6 @@ function nowMs() {
   return performance.timeOrigin + performance.now();
 }
 
-// A PulseAudio daemon of our own in `dir` with one null sink, `sink`, the
-// default: {server (for PULSE_SERVER), env (for its clients), stop()}. Root
-// runs it as a user daemon too (PulseAudio warns and goes on); HOME and
-// XDG_RUNTIME_DIR in `dir` keep it from any other daemon's files.
-async function startPulseAudio(dir, {sink = 'plix', rate = 44100, timeoutMs = 10000} = {}) {
-  for (const sub of ['home', 'runtime']) fs.mkdirSync(`${dir}/${sub}`, {recursive: true, mode: 0o700});
-  const socket = `${dir}/native`;
-  const env = {...process.env, HOME: `${dir}/home`, XDG_RUNTIME_DIR: `${dir}/runtime`, PULSE_SERVER: `unix:${socket}`};
-  const log = fs.openSync(`${dir}/pulseaudio.log`, 'w');
-  const daemon = childProcess.spawn('pulseaudio', [
-    '-n', '--daemonize=no', '--system=no', '--use-pid-file=no', '--exit-idle-time=-1', '--disallow-exit',
-    '--log-target=stderr', '-L', `module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
-    '-L', `module-null-sink sink_name=${sink} rate=${rate}`,
-  ], {env, stdio: ['ignore', log, log]});
-  fs.closeSync(log);
-  let exited = null;
-  const ended = new Promise((resolve) => daemon.on('close', (code, signal) => { exited = signal || code; resolve(); }));
-  daemon.on('error', () => {});
-  const stop = async () => {
-    if (exited === null) daemon.kill('SIGTERM');
-    await ended;
-  };
-  const pactl = (...args) => childProcess.spawnSync('pactl', args, {env, encoding: 'utf8'});
-  for (const until = Date.now() + timeoutMs; ;) {
-    if (exited === null && pactl('info').status === 0) break;
-    if (exited !== null || Date.now() > until) {
-      await stop();
-      const said = fs.readFileSync(`${dir}/pulseaudio.log`, 'utf8').trim().split('\n').slice(-5).join('\n');
-      throw new Error(`PulseAudio ${exited !== null ? `ended with ${exited}` : `did not answer in ${timeoutMs} ms`}:\n${said}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  const set = pactl('set-default-sink', sink);
-  if (set.status !== 0) {
-    await stop();
-    throw new Error(`pactl set-default-sink ${sink}: ${set.stderr.trim()}`);
-  }
-  return {server: env.PULSE_SERVER, env, stop};
-}
-
 // Records the sink monitor `device` into `file` (raw s16le stereo at `rate`)
 // until stop(). Resolves once the first samples have arrived, with
 // `startedAtMs`: the epoch ms of the recording's first sample. A monitor
@@ -298,6 +258,7 @@ function bestLag(rec, ref, decRec, decRef, factor, refFrom, length, lagFrom, lag
 // `reference` ({rate, samples}, sample 0 at song time 0) starts.
 //   songStartSample  recording frame of song time 0 (negative when the
 //                    recording began later)
+//   windowStartSample  where song time 0 would be by the window alone
 //   correlation      normalised, of the reference's song time [windowMs)
 //                    where it matches best, to the frame
 //   levelDb          RMS of the recording over the song, dBFS
@@ -423,7 +384,7 @@ function findSong(recording, reference, options = {}) {
     }
   }
   gaps.sort((a, b) => a.atMs - b.atMs);
-  return {songStartSample, correlation: found.correlation, levelDb, gapsMs: gaps};
+  return {songStartSample, windowStartSample: windowOffset, correlation: found.correlation, levelDb, gapsMs: gaps};
 }
 
-module.exports = {startPulseAudio, startRecording, readWav, readRaw, findSong};
+module.exports = {startRecording, readWav, readRaw, findSong};

@@ -112,6 +112,13 @@ class ChromiumPage extends PageBase {
     }
   }
 
+  // The accessibility tree as the browser exposes it: [{role, name}].
+  async accessibleNodes() {
+    await this.send('Accessibility.enable');
+    const {nodes} = await this.send('Accessibility.getFullAXTree');
+    return nodes.filter(n => !n.ignored).map(n => ({role: n.role && n.role.value, name: n.name && n.name.value}));
+  }
+
   async tap(x, y) {
     await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
@@ -136,6 +143,10 @@ class ChromiumPage extends PageBase {
 
   async addInitScript(source) {
     await this.send('Page.addScriptToEvaluateOnNewDocument', {source});
+  }
+
+  async navigate(url) {
+    await this.send('Page.navigate', {url});
   }
 }
 

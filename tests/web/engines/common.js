@@ -167,6 +167,11 @@ function parseKey(name) {
 
 // The methods made of evaluate() and clickAt(), the same in every engine.
 class PageBase {
+  constructor() {
+    // Whether `console` holds what the page wrote from its very start.
+    this.consoleFromStart = true;
+  }
+
   // Polls `expression` until it is truthy (a page still loading may throw
   // meanwhile); answers its value.
   async waitFor(expression, timeoutMs, what) {

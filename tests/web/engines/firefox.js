@@ -195,6 +195,10 @@ class FirefoxPage extends PageBase {
     return this.connection.send('script.addPreloadScript',
                                 {functionDeclaration: `() => {\n${source}\n}`, contexts: [this.context]});
   }
+
+  navigate(url) {
+    return this.connection.send('browsingContext.navigate', {context: this.context, url, wait: 'none'});
+  }
 }
 
 module.exports = {FirefoxBrowser};

@@ -8,7 +8,7 @@
 // back with every evaluation. What comes before that is not seen, nor is
 // anything a frame writes, nor the browser's own messages (failed loads,
 // deprecations). WebDriver has no way to run a script before the page's
-// own: addInitScript() refuses.
+// own: there is no addInitScript().
 'use strict';
 
 const fs = require('node:fs');
@@ -189,6 +189,7 @@ class WebKitPage extends PageBase {
   constructor(browser, handle) {
     super();
     this.engine = 'webkit';
+    this.consoleFromStart = false;  // caught from the first evaluation on
     this.browser = browser;
     this.handle = handle;
     this.console = [];
@@ -225,10 +226,6 @@ class WebKitPage extends PageBase {
     return this.pointer('mouse', 'mouse', x, y);
   }
 
-  tap(x, y) {
-    return this.pointer('finger', 'touch', x, y);
-  }
-
   pressKey(name) {
     const {key, shift} = parseKey(name);
     const actions = [{type: 'keyDown', value: key.webdriver}, {type: 'keyUp', value: key.webdriver}];
@@ -256,8 +253,8 @@ class WebKitPage extends PageBase {
     }
   }
 
-  async addInitScript() {
-    throw new Error('addInitScript: WebKitWebDriver cannot run a script before the page\'s own');
+  navigate(url) {
+    return this.command('POST', '/url', {url});
   }
 }
 
