@@ -21,12 +21,11 @@ var PlixWebAudio = (function () {
   // How long the context may take to start after a gesture before the page
   // asks for another, ms.
   var kStartGraceMs = 3000;
-  // The output latency is asked only once the context has run this long,
-  // s, and then at most once per kLatencyEveryS: Firefox can block the page
-  // for good when asked while its audio stream is still starting (seen with
-  // PulseAudio), and the figure changes only with the output device.
-  var kLatencyAfterS = 1;
-  var kLatencyEveryS = 1;
+  // Whether the output latency may be asked. Firefox (Gecko) can block the
+  // page for good when asked (outputLatency and getOutputTimestamp alike,
+  // seen with PulseAudio, at any moment until one answer has come): there
+  // the clock goes without it, some tens of ms ahead of what is heard.
+  var kAsksLatency = !/\bGecko\/\d/.test(navigator.userAgent);
   // The sound library's own mixing rate, Hz: that of the context made at
   // the first gesture.
   var kPreparedRate = 44100;
@@ -221,7 +220,6 @@ var PlixWebAudio = (function () {
       }
       audio = {
         context: context, node: null, send: null, queuedFrames: 0, hintShown: false,
-        latency: 0, latencyReadAt: -Infinity,  // the output latency last read, s, and the context time then
         openedAt: performance.now(),
         gestureAtOpen: madeInGesture || !navigator.userActivation || navigator.userActivation.isActive,
         hintTimer: 0,
@@ -282,13 +280,7 @@ var PlixWebAudio = (function () {
     // The context's time and output latency now, s.
     contextTime: function () { return audio === null ? 0 : audio.context.currentTime; },
     outputLatency: function () {
-      if (audio === null) return 0;
-      var now = audio.context.currentTime;
-      if (audio.context.state === 'running' && now >= kLatencyAfterS && now - audio.latencyReadAt >= kLatencyEveryS) {
-        audio.latency = audio.context.outputLatency || 0;
-        audio.latencyReadAt = now;
-      }
-      return audio.latency;
+      return audio === null || !kAsksLatency ? 0 : (audio.context.outputLatency || 0);
     },
   };
 })();
