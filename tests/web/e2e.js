@@ -27,7 +27,11 @@ const {startRecording, readWav, readRaw, findSong} = require('./sound.js');
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
 const kStepsMatterDb = 6;               // how much better the same steps match than a few steps
-const kClockToleranceMs = 50;           // song time against the heard audio time
+// Song time against the heard audio time, ms: at every frame within the
+// clock's snapping distance (where the browser's output skips, the clock
+// catches up smoothly below it), and at half the frames far closer.
+const kClockToleranceMs = 100;
+const kClockMedianToleranceMs = 10;
 // The first chunks of sound are timed less evenly: the clock is held to
 // the audio from this song time on, ms.
 const kClockSettledMs = 2000;
@@ -289,18 +293,20 @@ async function testThePage(browser, context) {
     const frames = run.frames;
     if (process.env.PLIX_E2E_FRAMES) fs.writeFileSync(process.env.PLIX_E2E_FRAMES, JSON.stringify(frames));
     let steppedBack = 0, worstLagMs = 0, worstIndependentMs = 0;
+    const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const settled = frames.filter(f => f[1] >= kClockSettledMs);
     // The heard audio time at which the song started, from the test's own readings.
-    const starts = settled.map(f => f[3] - f[1]).sort((a, b) => a - b);
-    const songStartMs = starts[Math.floor(starts.length / 2)];
+    const songStartMs = median(settled.map(f => f[3] - f[1]));
     for (let i = 1; i < frames.length; ++i) if (frames[i][1] < frames[i - 1][1]) ++steppedBack;
     for (const f of settled) {
       worstLagMs = Math.max(worstLagMs, Math.abs(f[1] - f[2]));
       worstIndependentMs = Math.max(worstIndependentMs, Math.abs(f[1] - (f[3] - songStartMs)));
     }
     check(steppedBack === 0, 'the song time never steps back', `${frames.length} frames`);
-    check(settled.length > 100 && worstLagMs <= kClockToleranceMs,
-          `the song time stays within ${kClockToleranceMs} ms of the audio heard`, `worst ${worstLagMs.toFixed(1)} ms`);
+    const medianLagMs = median(settled.map(f => Math.abs(f[1] - f[2])));
+    check(settled.length > 100 && worstLagMs <= kClockToleranceMs && medianLagMs <= kClockMedianToleranceMs,
+          `the song time stays within ${kClockToleranceMs} ms of the audio heard, mostly within ${kClockMedianToleranceMs} ms`,
+          `worst ${worstLagMs.toFixed(1)} ms, median ${medianLagMs.toFixed(1)} ms`);
     check(settled.length > 100 && worstIndependentMs <= kClockToleranceMs,
           `the song time advances with the audio context's time less its latency`,
           `worst ${worstIndependentMs.toFixed(1)} ms`);
