@@ -202,6 +202,32 @@ class PageBase {
   }
 }
 
+// Input as WebDriver actions, the same in WebDriver BiDi (Firefox) and
+// classic WebDriver (WebKit): a page of either defines perform(actions).
+class WebDriverActionsPage extends PageBase {
+  pointer(id, pointerType, x, y) {
+    return this.perform([{type: 'pointer', id, parameters: {pointerType}, actions: [
+      {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0},
+      {type: 'pointerDown', button: 0},
+      {type: 'pointerUp', button: 0},
+    ]}]);
+  }
+
+  clickAt(x, y) {
+    return this.pointer('mouse', 'mouse', x, y);
+  }
+
+  pressKey(name) {
+    const {key, shift} = parseKey(name);
+    const actions = [{type: 'keyDown', value: key.webdriver}, {type: 'keyUp', value: key.webdriver}];
+    if (shift) {
+      actions.unshift({type: 'keyDown', value: kShift.webdriver});
+      actions.push({type: 'keyUp', value: kShift.webdriver});
+    }
+    return this.perform([{type: 'key', id: 'keyboard', actions}]);
+  }
+}
+
 // An expression's value as JSON text, for protocols that would otherwise
 // answer it in a form of their own.
 function asJsonText(expression) {
@@ -209,4 +235,4 @@ function asJsonText(expression) {
 }
 
 module.exports = {sleep, withTimeout, makeProfile, removeProfile, startProcess, stopProcess, MessageSocket,
-                  parseKey, kShift, PageBase, asJsonText};
+                  parseKey, kShift, PageBase, WebDriverActionsPage, asJsonText};

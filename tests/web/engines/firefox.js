@@ -6,7 +6,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
-const {makeProfile, removeProfile, startProcess, stopProcess, MessageSocket, parseKey, kShift, PageBase,
+const {makeProfile, removeProfile, startProcess, stopProcess, MessageSocket, WebDriverActionsPage,
        asJsonText} = require('./common.js');
 
 const kPrefs = {
@@ -135,7 +135,7 @@ class FirefoxBrowser {
   }
 }
 
-class FirefoxPage extends PageBase {
+class FirefoxPage extends WebDriverActionsPage {
   constructor(connection, context) {
     super();
     this.engine = 'firefox';
@@ -161,31 +161,12 @@ class FirefoxPage extends PageBase {
     return this.connection.send('input.performActions', {context: this.context, actions});
   }
 
-  pointer(id, pointerType, x, y) {
-    return this.perform([{type: 'pointer', id, parameters: {pointerType}, actions: [
-      {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport'},
-      {type: 'pointerDown', button: 0},
-      {type: 'pointerUp', button: 0},
-    ]}]);
-  }
 
-  clickAt(x, y) {
-    return this.pointer('mouse', 'mouse', x, y);
-  }
 
   tap(x, y) {
     return this.pointer('finger', 'touch', x, y);
   }
 
-  pressKey(name) {
-    const {key, shift} = parseKey(name);
-    const actions = [{type: 'keyDown', value: key.webdriver}, {type: 'keyUp', value: key.webdriver}];
-    if (shift) {
-      actions.unshift({type: 'keyDown', value: kShift.webdriver});
-      actions.push({type: 'keyUp', value: kShift.webdriver});
-    }
-    return this.perform([{type: 'key', id: 'keyboard', actions}]);
-  }
 
   setViewport(width, height) {
     return this.connection.send('browsingContext.setViewport', {context: this.context, viewport: {width, height}});

@@ -16,7 +16,7 @@ const http = require('node:http');
 const net = require('node:net');
 const path = require('node:path');
 
-const {sleep, withTimeout, makeProfile, removeProfile, startProcess, stopProcess, parseKey, kShift, PageBase,
+const {sleep, withTimeout, makeProfile, removeProfile, startProcess, stopProcess, WebDriverActionsPage,
        asJsonText} = require('./common.js');
 
 const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -185,7 +185,7 @@ class WebKitBrowser {
   }
 }
 
-class WebKitPage extends PageBase {
+class WebKitPage extends WebDriverActionsPage {
   constructor(browser, handle) {
     super();
     this.engine = 'webkit';
@@ -214,27 +214,8 @@ class WebKitPage extends PageBase {
     return this.command('POST', '/actions', {actions});
   }
 
-  pointer(id, pointerType, x, y) {
-    return this.perform([{type: 'pointer', id, parameters: {pointerType}, actions: [
-      {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0},
-      {type: 'pointerDown', button: 0},
-      {type: 'pointerUp', button: 0},
-    ]}]);
-  }
 
-  clickAt(x, y) {
-    return this.pointer('mouse', 'mouse', x, y);
-  }
 
-  pressKey(name) {
-    const {key, shift} = parseKey(name);
-    const actions = [{type: 'keyDown', value: key.webdriver}, {type: 'keyUp', value: key.webdriver}];
-    if (shift) {
-      actions.unshift({type: 'keyDown', value: kShift.webdriver});
-      actions.push({type: 'keyUp', value: kShift.webdriver});
-    }
-    return this.perform([{type: 'key', id: 'keyboard', actions}]);
-  }
 
   // The window is sized so that its page gets width × height: the window's
   // own chrome (toolbar, borders) is measured and added.
