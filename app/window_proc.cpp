@@ -5,7 +5,7 @@
 BOOL keyDown[kKeyCount] = {};
 bool windowActive = false;
 
-LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SYSCOMMAND && (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)) {
         return 0;  // no screen saver or monitor power-down while the demo runs
     }

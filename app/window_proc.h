@@ -10,4 +10,4 @@ extern bool windowActive;        // false while the window is minimised
 
 // Keeps keyDown and windowActive, forwards size changes to the projection,
 // turns a close request into WM_QUIT and keeps the screen saver away.
-LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,7 +12,6 @@
 // Ctrl-C, SIGTERM, SIGHUP or SIGQUIT complete a playable partial output from the
 // frames written so far (nothing when there are none); a failure, the
 // program logic's own exit included, removes whatever is not an output.
-#include <GL/gl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "capture/capture_sink.h"
 #include "capture/frame_timing.h"
 #include "capture/progress.h"
+#include "platform/gl.h"
 #include "platform/platform.h"
 #include "platform/sound/offline.h"
 #include "platform/win32.h"

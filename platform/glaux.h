@@ -16,7 +16,7 @@
 //   cannot load bitmap "Data/g7.bmp": No such file or directory
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 struct AUX_RGBImageRec {
     GLint sizeX;          // px, > 0

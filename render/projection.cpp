@@ -1,8 +1,6 @@
 #include "render/projection.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
+#include "platform/gl.h"
 #include "render/texture_set.h"
 
 namespace {

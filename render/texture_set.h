@@ -1,7 +1,7 @@
 // The eleven textures every effect draws with.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 constexpr int kTextureCount = 11;
 

@@ -1,5 +1,4 @@
-#include <GL/gl.h>
-
+#include "platform/gl.h"
 #include "render/texture_set.h"
 #include "scene/plate.h"
 #include "scene/plate_effects.h"

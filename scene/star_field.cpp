@@ -1,7 +1,6 @@
 #include "scene/star_field.h"
 
-#include <GL/gl.h>
-
+#include "platform/gl.h"
 #include "render/texture_set.h"
 #include "scene/random.h"
 #include "scene/textured_quad.h"

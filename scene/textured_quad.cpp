@@ -1,6 +1,6 @@
 #include "scene/textured_quad.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 void DrawTexturedQuad(double x0, double y0, double x1, double y1, double z) {
     const GLfloat left = static_cast<GLfloat>(x0);

@@ -1,8 +1,7 @@
 #include "scene/timeline.h"
 
-#include <GL/gl.h>
-
 #include "music/music.h"
+#include "platform/gl.h"
 #include "scene/captions.h"
 #include "scene/particle_cloud.h"
 #include "scene/plate_effects.h"

@@ -6,7 +6,6 @@
 // row, rows in song order, so the star field and particle cloud evolve as in
 // a real run. Textures are 256 x 256 generated pictures (the bitmaps are not
 // read), uploaded through the demo's own PrepareRenderState.
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "music/music.h"
+#include "platform/gl.h"
 #include "render/projection.h"
 #include "render/texture_set.h"
 #include "scene/particle_cloud.h"

@@ -1,8 +1,7 @@
 // The window procedure and the render window's release, on a real
 // offscreen window with a real Mesa context.
-#include <GL/gl.h>
-
 #include "app/window_proc.h"
+#include "platform/gl.h"
 #include "render/render_window.h"
 #include "tests/app/demo_fixture.h"
 

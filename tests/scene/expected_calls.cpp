@@ -1,7 +1,6 @@
 #include "tests/scene/expected_calls.h"
 
-#include <GL/gl.h>
-
+#include "platform/gl.h"
 #include "tests/scene/fake_texture_names.h"
 
 namespace plixtest {

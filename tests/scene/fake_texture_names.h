@@ -2,7 +2,7 @@
 // kFakeTextureBase + k, so binding a wrong slot shows as a wrong name.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace plixtest {
 

@@ -1,9 +1,9 @@
 #include "tests/scene/gl_recorder.h"
 
-#include <GL/gl.h>
-
 #include <iomanip>
 #include <utility>
+
+#include "platform/gl.h"
 
 namespace plixtest {
 

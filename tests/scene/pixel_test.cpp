@@ -1,6 +1,5 @@
 // Frames on real Mesa GL: where pictures land on screen, which way up
 // their textures are, and how overlapping sprites add up.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/gl.h"
 #include "scene/particle_cloud.h"
 #include "scene/plate_effects.h"
 #include "scene/star_field.h"

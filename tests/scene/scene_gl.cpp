@@ -1,11 +1,10 @@
 #include "tests/scene/scene_gl.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <string>
 
 #include "app/demo_testing.h"
+#include "platform/gl.h"
 #include "platform/sound/offline.h"
 #include "render/projection.h"
 #include "render/texture_set.h"

@@ -4,10 +4,9 @@
 // context through win32.h. Read-back of textures and the frame as pictures.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <string>
 
+#include "platform/gl.h"
 #include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
 

@@ -2,9 +2,9 @@
 // differently from a desktop OpenGL 1.1, defined here so that they take the
 // place of the emulation's own at link time. Everything else is the
 // emulation's.
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <emscripten/html5.h>
+
+#include "platform/gl.h"
 
 extern "C" {
 
