@@ -7,6 +7,16 @@
 //   - an offscreen GL surface and an offline song clock (capture, tests);
 //   - who answers message boxes: the user, or a fixed answer.
 // Nothing below this header changes its mind until PlatformStop.
+//
+// Not every window system can do all of it. What each honours:
+//                       SDL2 (desktop)   web page   Windows
+//   video Display             yes           yes        yes
+//   video Offscreen           yes           no         no
+//   sound Device, Offline     yes           yes        yes
+//   answerMessageBox          yes           no         no
+//   onPresent                 yes           yes        no
+// PlatformStart refuses a configuration that asks for more than the
+// window system of the build can do, and says what it cannot give.
 #pragma once
 
 #include <functional>
@@ -14,10 +24,10 @@
 struct PlatformConfig {
     enum class Video {
         Display,    // a real window on the user's display; no display is an error
-        Offscreen,  // SDL's offscreen driver: a GL surface with no window
+        Offscreen,  // a GL surface with no window (SDL2's offscreen driver)
     };
     enum class Sound {
-        Device,   // SDL audio output, clock follows what the listener hears
+        Device,   // the sound device; the clock follows what the listener hears
         Offline,  // no device: mixed on request, clock advanced by the caller
     };
 
@@ -40,19 +50,20 @@ struct PlatformConfig {
     std::function<void()> onPresent;
 };
 
-// Chooses the backend and starts SDL. Call before the program runs, and
-// before anything else opens a file: closed standard streams are opened
-// on /dev/null first.
-// Answers false (after writing the reason to stderr) when the chosen video
-// backend cannot start; the stand-ins then report failure as the real
-// platform would without a display. Starting again stops first.
+// Chooses the backend and starts the window system. Call before the
+// program runs, and before anything else opens a file: closed standard
+// streams are opened on /dev/null first.
+// Answers false (after writing the reason to stderr) when the window
+// system cannot give what `config` asks, or the chosen video cannot
+// start; the stand-ins then report failure as the real platform would
+// without a display. Starting again stops first.
 bool PlatformStart(const PlatformConfig& config);
 
 // Ends what PlatformStart began and everything the stand-ins hold since:
 // destroys live windows and GL contexts, closes sound and frees its songs,
-// gives the display its mode and cursor back, shuts SDL down and forgets
-// the configuration, window classes, queued messages and the clocks. Safe
-// to call twice, and without a start. Runs by itself when the process
+// gives the display its mode and cursor back, shuts the window system
+// down and forgets the configuration, window classes, queued messages and
+// the clocks. Safe to call twice, and without a start. Runs by itself when the process
 // exits; tests call it after each case so the next starts afresh.
 void PlatformStop();
 

@@ -5,6 +5,22 @@
 
 #include "platform/platform.h"
 
+// What of PlatformConfig a window system can do. Each backend defines
+// kWindowSystemAbilities; PlatformStart refuses a configuration that asks
+// for more (see UnhonouredRequest).
+struct WindowSystemAbilities {
+    const char* name;     // the window system, in the user's words
+    bool offscreenVideo;  // PlatformConfig::Video::Offscreen (and the surface size)
+    bool answeredBoxes;   // PlatformConfig::answerMessageBox
+    bool presentHook;     // PlatformConfig::onPresent
+};
+extern const WindowSystemAbilities kWindowSystemAbilities;
+
+// What `config` asks of a window system with `abilities` that it cannot
+// do, in the user's words ("offscreen video", ...); nullptr when it can do
+// everything asked.
+const char* UnhonouredRequest(const PlatformConfig& config, const WindowSystemAbilities& abilities);
+
 // Starts the window system for `config` (video backend, message boxes).
 // Answers false, after one stderr line naming the reason, when it cannot.
 bool WindowSystemStart(const PlatformConfig& config);

@@ -8,6 +8,10 @@
 
 SdlWindowSystem windowSystem;
 
+// SDL's offscreen driver, and boxes the platform shows itself, can do all.
+const WindowSystemAbilities kWindowSystemAbilities = {
+    "SDL2", /*offscreenVideo=*/true, /*answeredBoxes=*/true, /*presentHook=*/true};
+
 bool WindowSystemStart(const PlatformConfig& config) {
     WindowSystemStop();
     const VideoBackend& video =

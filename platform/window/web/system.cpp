@@ -1,17 +1,15 @@
 // Start and stop of the web window system, and its state.
-#include <cstdio>
-
 #include "window/web/internal.h"
 #include "window/window_system.h"
 
 WebWindowSystem windowSystem;
 
-bool WindowSystemStart(const PlatformConfig& config) {
+// A page shows its boxes as its own dialogs, and the user answers them.
+const WindowSystemAbilities kWindowSystemAbilities = {
+    "the web page", /*offscreenVideo=*/false, /*answeredBoxes=*/false, /*presentHook=*/true};
+
+bool WindowSystemStart(const PlatformConfig&) {
     WindowSystemStop();
-    if (config.video == PlatformConfig::Video::Offscreen) {
-        std::fprintf(stderr, "plix: the page has no offscreen video\n");
-        return false;
-    }
     windowSystem.started = true;
     PlatformListenToPage();
     return true;
