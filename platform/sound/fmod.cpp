@@ -22,6 +22,12 @@ std::int64_t WallNs() {
         .count();
 }
 
+int SoundOutput::TimeWithoutSong() {
+    const std::int64_t nowNs = WallNs();
+    if (soundState.noSongStartNs == 0) soundState.noSongStartNs = nowNs;
+    return static_cast<int>((nowNs - soundState.noSongStartNs) / 1000000);
+}
+
 namespace {
 
 // The output start-up chose, fixed from the first time it is needed until

@@ -1,7 +1,8 @@
 // The sound library's state in one struct, and the output it mixes into
 // (platform/ only).
 //   fmod.cpp                 the FSOUND_*/FMUSIC_* calls, the state
-//   sdl/device_output.cpp    SDL audio: the clock follows what the listener hears
+//   <device>/device_output.cpp   the sound device of the platform (sdl/, web/):
+//                            the clock follows what the listener hears
 //   offline_output.cpp       no device: mixed on request, clock moved by the caller
 //   song.cpp, clock.cpp      one song over libopenmpt, the smoothed song clock
 #pragma once
@@ -32,8 +33,11 @@ public:
     // the one playing may answer 0).
     virtual int SongTime(FMUSIC_MODULE* song) = 0;
 
-    // Time with no song, ms since the music should have started.
-    virtual int TimeWithoutSong() = 0;
+    // Time with no song, ms since the music should have started. A device
+    // answers real time since the first such reading (the demo's first
+    // frame), so a message box left open at start-up does not eat into
+    // the show.
+    virtual int TimeWithoutSong();
 };
 
 SoundOutput& DeviceOutput();
@@ -42,6 +46,8 @@ SoundOutput& OfflineOutput();
 constexpr float kInterfaceVersion = 3.2f;  // the FMOD 3 interface implemented here
 
 // Everything the library keeps between calls. Zero state is "never started".
+// A device output keeps its own state beside its code, and forgets it when
+// it closes.
 struct SoundState {
     float reportedVersion = kInterfaceVersion;  // what FSOUND_GetVersion answers
     int lastError = 0;                          // FMOD_ERRORS code of the last failure
@@ -51,15 +57,8 @@ struct SoundState {
     std::set<FMUSIC_MODULE*> songs;             // every loaded song
     FMUSIC_MODULE* playing = nullptr;           // the song the output mixes, if any
 
-    // Device output.
-    unsigned deviceId = 0;                      // SDL audio device; 0 = none open
-    // Output latency, ms. SDL 2 reports the device's buffer size and no other
-    // latency figure: one buffer is playing while the callback fills the next.
-    double deviceLatencyMs = 0.0;
-    std::int64_t noSongStartNs = 0;             // first clock reading without a song; 0 = none yet
-
-    // Offline output.
-    std::int64_t offlineClockMs = 0;            // ms since start-up, moved by the caller
+    std::int64_t noSongStartNs = 0;             // first device clock reading without a song; 0 = none yet
+    std::int64_t offlineClockMs = 0;            // offline output: ms since start-up, moved by the caller
 };
 
 // Guards everything the audio callback touches: the songs, the playing song

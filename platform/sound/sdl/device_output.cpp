@@ -9,6 +9,15 @@ namespace {
 
 constexpr int kDeviceBufferFrames = 1024;  // frames per audio callback asked of SDL
 
+// The open device; zero when none is.
+struct SdlSoundDevice {
+    SDL_AudioDeviceID id = 0;
+    // Output latency, ms. SDL 2 reports the device's buffer size and no other
+    // latency figure: one buffer is playing while the callback fills the next.
+    double latencyMs = 0.0;
+};
+SdlSoundDevice device;
+
 // SDL's audio thread: the buffer about to be queued gets the next frames of
 // the playing song. Its first frame is heard one device buffer from now.
 void FillDeviceBuffer(void*, Uint8* stream, int bytes) {
@@ -20,7 +29,7 @@ void FillDeviceBuffer(void*, Uint8* stream, int bytes) {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }
-    const double heardMs = playing->framesMixed * 1000.0 / soundState.mixRate - soundState.deviceLatencyMs;
+    const double heardMs = playing->framesMixed * 1000.0 / soundState.mixRate - device.latencyMs;
     playing->clock.Anchor(heardMs, nowNs);
     SoundMixSong(playing, reinterpret_cast<std::int16_t*>(stream), frames);
 }
@@ -37,38 +46,30 @@ public:
         wanted.callback = FillDeviceBuffer;
         SDL_AudioSpec obtained{};
         // No changes allowed: SDL converts to whatever the device really takes.
-        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (device == 0) {
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (id == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        soundState.deviceId = device;
-        soundState.deviceLatencyMs = obtained.samples * 1000.0 / obtained.freq;
-        SDL_PauseAudioDevice(device, 0);
+        device.id = id;
+        device.latencyMs = obtained.samples * 1000.0 / obtained.freq;
+        SDL_PauseAudioDevice(id, 0);
         return true;
     }
 
     void Close() override {
-        if (soundState.deviceId == 0) return;
-        SDL_CloseAudioDevice(soundState.deviceId);  // waits for a running callback
-        soundState.deviceId = 0;
+        if (device.id == 0) return;
+        SDL_CloseAudioDevice(device.id);  // waits for a running callback
+        device = SdlSoundDevice{};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void SongStarted(FMUSIC_MODULE* song) override {
         song->clock.Reset();
-        song->clock.SetBufferLength(soundState.deviceLatencyMs);
+        song->clock.SetBufferLength(device.latencyMs);
     }
 
     int SongTime(FMUSIC_MODULE* song) override { return song->clock.Read(WallNs()); }
-
-    // Real time since the first reading without a song (the demo's first
-    // frame), so a message box left open at start-up does not eat into the show.
-    int TimeWithoutSong() override {
-        const std::int64_t nowNs = WallNs();
-        if (soundState.noSongStartNs == 0) soundState.noSongStartNs = nowNs;
-        return static_cast<int>((nowNs - soundState.noSongStartNs) / 1000000);
-    }
 };
 
 }  // namespace
@@ -76,6 +77,6 @@ public:
 SoundOutput& DeviceOutput() {
     // Never destroyed: the platform's exit handler may still stop it after
     // the program's static objects are gone.
-    static Device* const device = new Device;
-    return *device;
+    static Device* const output = new Device;
+    return *output;
 }

@@ -30,7 +30,10 @@ constexpr int kScriptProcessorFrames = 8192;
 constexpr int kStartWindowChunks = 5;
 
 // What the Web Audio output keeps besides soundState's device fields.
+// The open audio context's side here; zero when none is open.
 struct WebAudioState {
+    bool open = false;
+    double bufferMs = 0.0;  // one chunk: the clock's smoothing span, ms
     int song = 0;  // how many times a song was started: tells the chunks of one start from another's
 
     // Context time at which the playing song's first frame is heard, s: the
@@ -92,21 +95,20 @@ class Device final : public SoundOutput {
 public:
     bool Open(int rate) override {
         if (!OpenAudioContext(rate, kScriptProcessorFrames)) return false;
-        soundState.deviceId = 1;
-        soundState.deviceLatencyMs = kChunkFrames * 1000.0 / rate;
+        webAudio.open = true;
+        webAudio.bufferMs = kChunkFrames * 1000.0 / rate;
         return true;
     }
 
     void Close() override {
-        if (soundState.deviceId == 0) return;
+        if (!webAudio.open) return;
         CloseAudioContext();
-        soundState.deviceId = 0;
         webAudio = WebAudioState{};
     }
 
     void SongStarted(FMUSIC_MODULE* song) override {
         song->clock.Reset();
-        song->clock.SetBufferLength(soundState.deviceLatencyMs);
+        song->clock.SetBufferLength(webAudio.bufferMs);
         ++webAudio.song;
         webAudio.songStartKnown = false;
         webAudio.recentCount = 0;
@@ -131,12 +133,8 @@ public:
         return songMs;
     }
 
-    // Real time since the first reading without a song (the demo's first
-    // frame), so a dialog left open at start-up does not eat into the show.
     int TimeWithoutSong() override {
-        const std::int64_t nowNs = WallNs();
-        if (soundState.noSongStartNs == 0) soundState.noSongStartNs = nowNs;
-        const int ms = static_cast<int>((nowNs - soundState.noSongStartNs) / 1000000);
+        const int ms = SoundOutput::TimeWithoutSong();
         PublishSongClock(ms, 0.0, 0.0, 0.0, 0.0);
         return ms;
     }
