@@ -23,7 +23,7 @@ HICON LoadIconA(HINSTANCE, const char*) { return &winLogo; }
 HCURSOR LoadCursorA(HINSTANCE, const char*) { return &arrow; }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    std::map<std::string, WNDCLASSA>& classes = PlatformWindowClasses();
+    std::map<std::string, WNDCLASSA>& classes = PlatformWindowRecords().classes;
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr ||
         classes.count(windowClass->lpszClassName) != 0) {
         return 0;

@@ -29,8 +29,8 @@ BOOL SwapBuffers(HDC deviceContext) {
     if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window)) return FALSE;
     const PlatformConfig& config = PlatformCurrentConfig();
     if (config.onPresent) config.onPresent();
-    SDL_GL_SwapWindow(deviceContext->window->sdl);
-    windowSystem.video->Presented(deviceContext->window->sdl);
+    SDL_GL_SwapWindow(SdlWindowOf(deviceContext->window));
+    windowSystem.video->Presented(SdlWindowOf(deviceContext->window));
     return TRUE;
 }
 
@@ -41,7 +41,7 @@ HGLRC wglCreateContext(HDC deviceContext) {
         deviceContext->pixelFormat == 0) {
         return nullptr;
     }
-    SDL_Window* sdl = deviceContext->window->sdl;
+    SDL_Window* sdl = SdlWindowOf(deviceContext->window);
     SDL_GLContext gl = SDL_GL_CreateContext(sdl);
     if (gl == nullptr) {
         PlatformReportSdlFailure("cannot create an OpenGL context");
@@ -49,8 +49,8 @@ HGLRC wglCreateContext(HDC deviceContext) {
     }
     // SDL makes a new context current; here that waits for wglMakeCurrent.
     SDL_GL_MakeCurrent(sdl, nullptr);
-    auto* context = new PlatformGlContext{gl, deviceContext->window};
-    windowSystem.contexts.push_back(context);
+    auto* context = new SdlGlContext(gl, deviceContext->window);
+    PlatformAddGlContext(context);
     return context;
 }
 
@@ -62,23 +62,10 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         renderContext->window != deviceContext->window) {
         return FALSE;
     }
-    if (SDL_GL_MakeCurrent(deviceContext->window->sdl, renderContext->gl) != 0) {
+    if (SDL_GL_MakeCurrent(SdlWindowOf(deviceContext->window), static_cast<SdlGlContext*>(renderContext)->gl) != 0) {
         PlatformReportSdlFailure("cannot make the OpenGL context current");
         return FALSE;
     }
     windowSystem.video->ContextMadeCurrent();
-    return TRUE;
-}
-
-BOOL wglDeleteContext(HGLRC renderContext) {
-    auto& contexts = windowSystem.contexts;
-    const auto found = std::find(contexts.begin(), contexts.end(), renderContext);
-    if (found == contexts.end()) return FALSE;
-    contexts.erase(found);
-    if (SDL_GL_GetCurrentContext() == renderContext->gl) {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-    }
-    SDL_GL_DeleteContext(renderContext->gl);
-    delete renderContext;
     return TRUE;
 }

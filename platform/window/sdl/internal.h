@@ -11,42 +11,41 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "platform/win32.h"
 #include "window/backend.h"
-#include "window/message_queue.h"
 #include "window/sdl/box_process.h"
 #include "window/sdl/video.h"
 
-struct PlatformWindow {
+struct SdlWindow final : PlatformWindow {
     SDL_Window* sdl;
-    WNDPROC procedure;
-    bool framed;     // has a caption and border (not a popup)
-    bool minimised;  // as last reported by the window system
-    bool fitted;     // the client area has given way to the frame (first ShowWindow)
-    PlatformDeviceContext deviceContext;
+    bool framed;          // has a caption and border (not a popup)
+    bool fitted = false;  // the client area has given way to the frame (first ShowWindow)
+
+    SdlWindow(WNDPROC procedure, SDL_Window* window, bool hasFrame)
+        : PlatformWindow(procedure), sdl(window), framed(hasFrame) {}
+    ~SdlWindow() override { SDL_DestroyWindow(sdl); }
 };
 
-struct PlatformGlContext {
+// The SDL window of a live window handle.
+inline SDL_Window* SdlWindowOf(HWND window) { return static_cast<SdlWindow*>(window)->sdl; }
+
+struct SdlGlContext final : PlatformGlContext {
     SDL_GLContext gl;
-    PlatformWindow* window;
+
+    SdlGlContext(SDL_GLContext context, PlatformWindow* madeFor) : PlatformGlContext(madeFor), gl(context) {}
+    ~SdlGlContext() override {
+        if (SDL_GL_GetCurrentContext() == gl) SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(gl);
+    }
 };
 
 // Everything the backend keeps between calls. Zero state is "not started".
-struct SdlWindowSystem {
-    const VideoBackend* video = nullptr;       // chosen by WindowSystemStart; none = not started
-    std::map<std::string, WNDCLASSA> classes;  // registered classes, by name
-    std::vector<PlatformWindow*> windows;      // every live window, oldest first
-    std::vector<PlatformGlContext*> contexts;  // every live GL context
-    MessageQueue queue;                        // posted messages and held key releases
-    BoxProcess boxes;                          // shows message boxes, unless the configuration answers them
-    bool stopSignalDelivered = false;          // a termination signal became WM_CLOSE
-    int cursorCounter = 0;                     // >= 0: cursor shown
-    bool displayModeChanged = false;           // ChangeDisplaySettingsA switched the mode
-    SDL_DisplayMode fullScreenMode{};          // the mode it switched to
+struct SdlWindowSystem : WindowRecords {
+    const VideoBackend* video = nullptr;  // chosen by WindowSystemStart; none = not started
+    BoxProcess boxes;                     // shows message boxes, unless the configuration answers them
+    bool stopSignalDelivered = false;     // a termination signal became WM_CLOSE
+    bool displayModeChanged = false;      // ChangeDisplaySettingsA switched the mode
+    SDL_DisplayMode fullScreenMode{};     // the mode it switched to
 };
 
 extern SdlWindowSystem windowSystem;
@@ -57,12 +56,6 @@ extern SdlWindowSystem windowSystem;
 void PlatformRestoreDisplay();
 
 // ---- Messages (messages.cpp) ----------------------------------------------------
-
-// Drops the queued messages of a window that is going away.
-void PlatformForgetMessages(HWND window);
-
-LPARAM PlatformSizeParam(int width, int height);           // px, clamped to 16 bits each
-WPARAM PlatformActivateParam(WORD state, bool minimised);  // WA_* and the minimised flag
 
 // One stderr line: what failed and SDL's reason.
 void PlatformReportSdlFailure(const char* what);

@@ -14,7 +14,7 @@ namespace {
 
 HWND WindowForId(Uint32 id) {
     for (PlatformWindow* w : windowSystem.windows) {
-        if (id == 0 || SDL_GetWindowID(w->sdl) == id) return w;
+        if (id == 0 || SDL_GetWindowID(SdlWindowOf(w)) == id) return w;
     }
     return nullptr;
 }
@@ -102,24 +102,7 @@ void TranslateEvent(const SDL_Event& event) {
 
 // ---- Platform-internal --------------------------------------------------------
 
-LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return window->procedure(window, message, wParam, lParam);
-}
-
-void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    QueuePost(windowSystem.queue, window, message, wParam, lParam, SDL_GetTicks());
-}
-
-void PlatformForgetMessages(HWND window) { QueueForget(windowSystem.queue, window); }
-
-LPARAM PlatformSizeParam(int width, int height) {
-    auto clamp16 = [](int v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); };
-    return MAKELPARAM(clamp16(width), clamp16(height));
-}
-
-WPARAM PlatformActivateParam(WORD state, bool minimised) {
-    return MAKEWPARAM(state, minimised ? 1 : 0);
-}
+DWORD PlatformMessageTimeMs() { return SDL_GetTicks(); }
 
 [[noreturn]] void PlatformEndOnLostDisplay() {
     static const char kMessage[] = "plix: the connection to the display was lost\n";

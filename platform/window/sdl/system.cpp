@@ -8,6 +8,8 @@
 
 SdlWindowSystem windowSystem;
 
+WindowRecords& PlatformWindowRecords() { return windowSystem; }
+
 // SDL's offscreen driver, and boxes the platform shows itself, can do all.
 const WindowSystemAbilities kWindowSystemAbilities = {
     "SDL2", /*offscreenVideo=*/true, /*answeredBoxes=*/true, /*presentHook=*/true};
@@ -50,14 +52,7 @@ void WindowSystemStop() {
     if (windowSystem.video != nullptr) {
         PlatformRestoreDisplay();
         SDL_GL_MakeCurrent(nullptr, nullptr);
-        for (PlatformGlContext* context : windowSystem.contexts) {
-            SDL_GL_DeleteContext(context->gl);
-            delete context;
-        }
-        for (PlatformWindow* window : windowSystem.windows) {
-            SDL_DestroyWindow(window->sdl);
-            delete window;
-        }
+        PlatformDeleteAllWindows();
         SDL_Quit();
         windowSystem.video->Stopped();
     }

@@ -6,19 +6,6 @@
 
 // ---- Platform-internal --------------------------------------------------------
 
-PlatformDeviceContext* PlatformDeviceContextOf(HWND window) {
-    return PlatformIsLive(window) ? &window->deviceContext : nullptr;
-}
-
-std::map<std::string, WNDCLASSA>& PlatformWindowClasses() { return windowSystem.classes; }
-
-bool PlatformIsLive(HWND window) {
-    for (PlatformWindow* w : windowSystem.windows) {
-        if (w == window) return true;
-    }
-    return false;
-}
-
 void PlatformRestoreDisplay() {
     if (windowSystem.displayModeChanged) {
         ChangeDisplaySettingsA(nullptr, 0);
@@ -62,9 +49,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         PlatformReportSdlFailure("cannot set the full-screen mode");
     }
 
-    auto* window = new PlatformWindow{sdl, found->second.lpfnWndProc, !popup, false, false, {}};
-    window->deviceContext.window = window;
-    windowSystem.windows.push_back(window);
+    auto* window = new SdlWindow(found->second.lpfnWndProc, sdl, !popup);
+    PlatformAddWindow(window);
 
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
@@ -77,8 +63,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     return window;
 }
 
-BOOL ShowWindow(HWND window, int command) {
-    if (!PlatformIsLive(window)) return FALSE;
+BOOL ShowWindow(HWND handle, int command) {
+    if (!PlatformIsLive(handle)) return FALSE;
+    auto* window = static_cast<SdlWindow*>(handle);
     const bool wasVisible = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
     if (command == SW_HIDE) {
         SDL_HideWindow(window->sdl);
@@ -104,38 +91,19 @@ BOOL ShowWindow(HWND window, int command) {
 
 BOOL SetForegroundWindow(HWND window) {
     if (!PlatformIsLive(window)) return FALSE;
-    SDL_RaiseWindow(window->sdl);
+    SDL_RaiseWindow(SdlWindowOf(window));
     return TRUE;
 }
 
 HWND SetFocus(HWND window) {
     if (PlatformIsLive(window)) {
-        SDL_SetWindowInputFocus(window->sdl);
+        SDL_SetWindowInputFocus(SdlWindowOf(window));
     }
     return nullptr;
 }
 
-BOOL DestroyWindow(HWND window) {
-    if (!PlatformIsLive(window)) return FALSE;
-    PlatformSend(window, WM_DESTROY, 0, 0);
-    for (auto it = windowSystem.windows.begin(); it != windowSystem.windows.end(); ++it) {
-        if (*it == window) {
-            windowSystem.windows.erase(it);
-            break;
-        }
-    }
-    PlatformForgetMessages(window);
-    SDL_DestroyWindow(window->sdl);
-    delete window;
-    return TRUE;
-}
-
-int ShowCursor(BOOL show) {
-    windowSystem.cursorCounter += show ? 1 : -1;
-    if (windowSystem.video != nullptr) {
-        SDL_ShowCursor(windowSystem.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    }
-    return windowSystem.cursorCounter;
+void PlatformShowCursor(bool shown) {
+    if (windowSystem.video != nullptr) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Display modes --------------------------------------------------------
@@ -145,8 +113,8 @@ long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
         // Back to the mode the display had: leave full screen everywhere.
         if (windowSystem.displayModeChanged) {
             for (PlatformWindow* w : windowSystem.windows) {
-                if ((SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN) != 0) {
-                    SDL_SetWindowFullscreen(w->sdl, 0);
+                if ((SDL_GetWindowFlags(SdlWindowOf(w)) & SDL_WINDOW_FULLSCREEN) != 0) {
+                    SDL_SetWindowFullscreen(SdlWindowOf(w), 0);
                 }
             }
         }

@@ -43,8 +43,8 @@ EM_ASYNC_JS(void, WaitForNextAnimationFrame, (), {
 
 }  // namespace
 
-void PlatformReleaseGl(PlatformGlContext* context) {
-    if (windowSystem.current == context) {
+WebGlContext::~WebGlContext() {
+    if (windowSystem.current == this) {
         emscripten_webgl_make_context_current(0);
         windowSystem.current = nullptr;
     }
@@ -74,8 +74,8 @@ HGLRC wglCreateContext(HDC deviceContext) {
     if (webgl == 0) return nullptr;
     // A new context is current; here that waits for wglMakeCurrent.
     emscripten_webgl_make_context_current(0);
-    auto* context = new PlatformGlContext{webgl, deviceContext->window};
-    windowSystem.contexts.push_back(context);
+    auto* context = new WebGlContext(webgl, deviceContext->window);
+    PlatformAddGlContext(context);
     return context;
 }
 
@@ -89,21 +89,11 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
         renderContext->window != deviceContext->window) {
         return FALSE;
     }
-    if (emscripten_webgl_make_context_current(renderContext->webgl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    auto* context = static_cast<WebGlContext*>(renderContext);
+    if (emscripten_webgl_make_context_current(context->webgl) != EMSCRIPTEN_RESULT_SUCCESS) {
         emscripten_log(EM_LOG_ERROR, "plix: cannot make the WebGL context current");
         return FALSE;
     }
-    windowSystem.current = renderContext;
-    return TRUE;
-}
-
-// The canvas keeps its WebGL context: a page cannot give it a second one.
-BOOL wglDeleteContext(HGLRC renderContext) {
-    auto& contexts = windowSystem.contexts;
-    const auto found = std::find(contexts.begin(), contexts.end(), renderContext);
-    if (found == contexts.end()) return FALSE;
-    contexts.erase(found);
-    PlatformReleaseGl(renderContext);
-    delete renderContext;
+    windowSystem.current = context;
     return TRUE;
 }

@@ -10,35 +10,26 @@
 // What runs on the page itself (dialogs, the end of the demo) is in page.html.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "platform/win32.h"
 #include "window/backend.h"
-#include "window/message_queue.h"
 
-struct PlatformWindow {
-    WNDPROC procedure;
-    bool minimised;  // the page is hidden (another tab, a minimised browser)
-    PlatformDeviceContext deviceContext;
-};
+// The canvas is the one window (at most one lives); it is minimised while
+// the page is hidden (another tab, a minimised browser).
 
-struct PlatformGlContext {
-    int webgl;  // the canvas's WebGL context, as the GL emulation numbers it; 0 = none
-    PlatformWindow* window;
+// The canvas's WebGL context (at most one lives); deleting the record lets
+// go of it, but the canvas keeps its own.
+struct WebGlContext final : PlatformGlContext {
+    int webgl;  // as the GL emulation numbers it
+
+    WebGlContext(int context, PlatformWindow* madeFor) : PlatformGlContext(madeFor), webgl(context) {}
+    ~WebGlContext() override;
 };
 
 // Everything the backend keeps between calls. Zero state is "not started".
-struct WebWindowSystem {
+struct WebWindowSystem : WindowRecords {
     bool started = false;
-    std::map<std::string, WNDCLASSA> classes;  // registered classes, by name
-    std::vector<PlatformWindow*> windows;      // live windows: at most one, the canvas
-    std::vector<PlatformGlContext*> contexts;  // live GL contexts: at most one, the canvas's
-    PlatformGlContext* current = nullptr;      // the context made current
-    MessageQueue queue;                        // posted messages and held key releases
-    int cursorCounter = 0;                     // >= 0: cursor shown over the canvas
-    bool fullScreen = false;                   // the canvas was given the whole screen
+    WebGlContext* current = nullptr;  // the context made current
+    bool fullScreen = false;          // the canvas was given the whole screen
 };
 
 extern WebWindowSystem windowSystem;
@@ -54,13 +45,4 @@ void PlatformRestoreDisplay();
 void PlatformListenToPage();
 void PlatformStopListening();
 
-// Drops the queued messages of a window that is going away.
-void PlatformForgetMessages(HWND window);
 
-LPARAM PlatformSizeParam(int width, int height);           // px, clamped to 16 bits each
-WPARAM PlatformActivateParam(WORD state, bool minimised);  // WA_* and the minimised flag
-
-// ---- GL (gl.cpp) ------------------------------------------------------------------
-
-// Drops the WebGL context of a context record (the canvas keeps its own).
-void PlatformReleaseGl(PlatformGlContext* context);

@@ -12,8 +12,6 @@
 
 namespace {
 
-DWORD NowMs() { return static_cast<DWORD>(emscripten_get_now()); }
-
 HWND TheWindow() { return windowSystem.windows.empty() ? nullptr : windowSystem.windows.front(); }
 
 // A browser's keyCode is the classic virtual-key code for every key the demo
@@ -22,7 +20,8 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     HWND window = TheWindow();
     const unsigned long vk = event->keyCode;
     if (window == nullptr || vk == 0 || vk > 255) return EM_FALSE;
-    QueueKey(windowSystem.queue, window, static_cast<int>(vk), eventType == EMSCRIPTEN_EVENT_KEYDOWN, NowMs());
+    QueueKey(windowSystem.queue, window, static_cast<int>(vk), eventType == EMSCRIPTEN_EVENT_KEYDOWN,
+             PlatformMessageTimeMs());
     return EM_FALSE;  // the browser's own keys (reload, full screen) keep working
 }
 
@@ -80,22 +79,7 @@ void PlatformStopListening() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
-LRESULT PlatformSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return window->procedure(window, message, wParam, lParam);
-}
-
-void PlatformPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    QueuePost(windowSystem.queue, window, message, wParam, lParam, NowMs());
-}
-
-void PlatformForgetMessages(HWND window) { QueueForget(windowSystem.queue, window); }
-
-LPARAM PlatformSizeParam(int width, int height) {
-    auto clamp16 = [](int v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); };
-    return MAKELPARAM(clamp16(width), clamp16(height));
-}
-
-WPARAM PlatformActivateParam(WORD state, bool minimised) { return MAKEWPARAM(state, minimised ? 1 : 0); }
+DWORD PlatformMessageTimeMs() { return static_cast<DWORD>(emscripten_get_now()); }
 
 void PlatformRequestQuit() {
     if (HWND window = TheWindow()) PlatformPost(window, WM_CLOSE, 0, 0);

@@ -4,6 +4,8 @@
 
 WebWindowSystem windowSystem;
 
+WindowRecords& PlatformWindowRecords() { return windowSystem; }
+
 // A page shows its boxes as its own dialogs, and the user answers them.
 const WindowSystemAbilities kWindowSystemAbilities = {
     "the web page", /*offscreenVideo=*/false, /*answeredBoxes=*/false, /*presentHook=*/true};
@@ -19,11 +21,7 @@ void WindowSystemStop() {
     if (windowSystem.started) {
         PlatformStopListening();
         PlatformRestoreDisplay();
-        for (PlatformGlContext* context : windowSystem.contexts) {
-            PlatformReleaseGl(context);
-            delete context;
-        }
-        for (PlatformWindow* window : windowSystem.windows) delete window;
+        PlatformDeleteAllWindows();
     }
     windowSystem = WebWindowSystem{};
 }

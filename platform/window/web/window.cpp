@@ -61,19 +61,6 @@ EM_JS(void, LeaveFullScreen, (), {
 
 // ---- Platform-internal --------------------------------------------------------
 
-PlatformDeviceContext* PlatformDeviceContextOf(HWND window) {
-    return PlatformIsLive(window) ? &window->deviceContext : nullptr;
-}
-
-std::map<std::string, WNDCLASSA>& PlatformWindowClasses() { return windowSystem.classes; }
-
-bool PlatformIsLive(HWND window) {
-    for (PlatformWindow* w : windowSystem.windows) {
-        if (w == window) return true;
-    }
-    return false;
-}
-
 void PlatformRestoreDisplay() {
     if (windowSystem.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
     if (windowSystem.cursorCounter < 0) ShowCanvasCursor(1);
@@ -95,9 +82,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int,
         emscripten_log(EM_LOG_ERROR, "plix: the page has no canvas to draw on");
         return nullptr;
     }
-    auto* window = new PlatformWindow{found->second.lpfnWndProc, false, {}};
-    window->deviceContext.window = window;
-    windowSystem.windows.push_back(window);
+    auto* window = new PlatformWindow(found->second.lpfnWndProc);
+    PlatformAddWindow(window);
 
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
@@ -124,24 +110,8 @@ HWND SetFocus(HWND window) {
     return nullptr;
 }
 
-BOOL DestroyWindow(HWND window) {
-    if (!PlatformIsLive(window)) return FALSE;
-    PlatformSend(window, WM_DESTROY, 0, 0);
-    for (auto it = windowSystem.windows.begin(); it != windowSystem.windows.end(); ++it) {
-        if (*it == window) {
-            windowSystem.windows.erase(it);
-            break;
-        }
-    }
-    PlatformForgetMessages(window);
-    delete window;
-    return TRUE;
-}
-
-int ShowCursor(BOOL show) {
-    windowSystem.cursorCounter += show ? 1 : -1;
-    if (windowSystem.started) ShowCanvasCursor(windowSystem.cursorCounter >= 0 ? 1 : 0);
-    return windowSystem.cursorCounter;
+void PlatformShowCursor(bool shown) {
+    if (windowSystem.started) ShowCanvasCursor(shown ? 1 : 0);
 }
 
 // ---- Display modes --------------------------------------------------------
