@@ -1,4 +1,5 @@
-// Sound library stand-in: output, tracker-module songs and the song clock.
+// The sound library, as the demo uses it: output, tracker-module songs and
+// the song clock.
 //
 // What the demo expects: FSOUND_GetVersion reports the interface version
 // (3.2), FSOUND_Init starts output, FSOUND_GetError tells why the last call
@@ -6,10 +7,11 @@
 // start and release a song, and FMUSIC_GetTime reports how many milliseconds
 // of the song have played. That time is the demo's only clock.
 //
-// What this implementation does underneath: libopenmpt decodes the module,
-// SDL2 audio plays it (44100 Hz stereo). The clock is the time of the audio
-// the listener hears now: smooth between audio callbacks, never going
-// backwards, compensated for output latency. A song loops at its end and the
+// The platform's own on every platform: libopenmpt decodes the module
+// (44100 Hz stereo) and the platform's sound device plays it (sound/sdl/,
+// sound/web/; each folder's README.md says how). The clock is the time of
+// the audio the listener hears now: smooth between device buffers, never
+// going backwards, compensated for output latency. A song loops at its end and the
 // clock keeps counting. For no song it reports the real time since the
 // music should have started, counted from the first FMUSIC_GetTime without
 // a song (the demo's first frame), so a message box left open at start-up
@@ -17,8 +19,8 @@
 // through platform.h, see sound/offline.h) mixes on request and advances
 // the clock only when told.
 //
-// Failures and their codes: no output device (SDL audio cannot start or
-// open a device) 3; a song before FSOUND_Init 2; FSOUND_Init twice 1; no
+// Failures and their codes: no output device (the sound device cannot
+// start or open) 3; a song before FSOUND_Init 2; FSOUND_Init twice 1; no
 // such song file 9; a file that is not a module 10; a module cut short or
 // broken 11; out of memory 12; a song handle that is not loaded 15.
 #pragma once

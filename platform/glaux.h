@@ -1,19 +1,22 @@
-// Bitmap loader stand-in of the GL auxiliary library.
+// The bitmap loader of the GL auxiliary library, as the demo uses it.
 //
 // What the demo expects: auxDIBImageLoadA reads a Windows bitmap file into
 // width, height and 8-bit RGB pixel data that glTexImage2D(..., GL_RGB,
 // GL_UNSIGNED_BYTE, data) accepts with GL's default unpacking, or answers
 // none when the file cannot be read. The demo never frees the image.
 //
-// What this implementation does underneath: SDL2's BMP reader decodes the
-// file; the pixels are converted to RGB triplets with the bottom row of the
-// picture first and every row padded to a multiple of 4 bytes, which is
-// what GL's default unpack alignment expects. 16/32-bit bitfields files
-// whose masks SDL refuses are decoded by this folder's own bit-mask decoder.
+// The platform's own on every platform: the pixels come as RGB triplets
+// with the bottom row of the picture first and every row padded to a
+// multiple of 4 bytes, which is what GL's default unpack alignment expects.
 // Files whose declared size is absurd (more than 16384 px a side or 64 Mi
 // px in all) are refused before anything large is allocated. When loading
 // fails, one line naming the file and the reason is written to stderr:
 //   cannot load bitmap "Data/g7.bmp": No such file or directory
+//
+// What is underneath: the header check and a bit-mask decoder in bitmap/,
+// and a reader per platform: bitmap/sdl/ (SDL2's BMP reader) on the
+// desktop, bitmap/builtin/ (our own) on the web page and on Windows; each
+// folder's README.md says how.
 #pragma once
 
 #include "platform/gl.h"
