@@ -2,11 +2,15 @@
 #   desktop  Linux and the like: SDL2, Mesa's GL, libopenmpt from the system;
 #            also the tools, the capture program, the tests and the packages
 #   web      a web page: emscripten, a canvas, Web Audio
+#   windows  64-bit Windows, cross-built with MinGW-w64: Windows' own window
+#            system and WGL, opengl32, waveOut; packed as a zip
 # The default follows the toolchain. platform/CMakeLists.txt turns the
 # choice into the folders that make the platform layer.
-set(PLIX_PLATFORMS desktop web)
+set(PLIX_PLATFORMS desktop web windows)
 if(EMSCRIPTEN)
   set(plix_default_platform web)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(plix_default_platform windows)
 else()
   set(plix_default_platform desktop)
 endif()
@@ -31,9 +35,24 @@ function(plix_find_openmpt)
       message(FATAL_ERROR "PLIX_OPENMPT_PREFIX (${PLIX_OPENMPT_PREFIX}) has no lib/libopenmpt.a; "
                           "scripts/build-${PLIX_PLATFORM} builds it and passes it")
     endif()
+    # A static library brings what it links with itself: its pkg-config
+    # file's Libs.private (on Windows -lole32 -lrpcrt4; the C++ library is
+    # linked anyway).
+    set(private_libs "")
+    set(pc ${PLIX_OPENMPT_PREFIX}/lib/pkgconfig/libopenmpt.pc)
+    if(EXISTS ${pc})
+      file(STRINGS ${pc} private_line REGEX "^Libs.private:")
+      string(REGEX MATCHALL "-l[^ ]+" private_flags "${private_line}")
+      foreach(flag IN LISTS private_flags)
+        string(SUBSTRING ${flag} 2 -1 lib)
+        if(NOT lib STREQUAL "stdc++")
+          list(APPEND private_libs ${lib})
+        endif()
+      endforeach()
+    endif()
     add_library(plix_openmpt INTERFACE IMPORTED GLOBAL)
     target_include_directories(plix_openmpt INTERFACE ${PLIX_OPENMPT_PREFIX}/include)
-    target_link_libraries(plix_openmpt INTERFACE ${PLIX_OPENMPT_PREFIX}/lib/libopenmpt.a)
+    target_link_libraries(plix_openmpt INTERFACE ${PLIX_OPENMPT_PREFIX}/lib/libopenmpt.a ${private_libs})
   else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET GLOBAL libopenmpt)
