@@ -48,11 +48,11 @@ cp -r "$data_root/Data" "$run/Data"
 # does. Readiness is polled every 50 ms for up to 30 s.
 ready_polls=600
 
-. "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../../scripts/lib/x-demo.sh"
 
 # start_x GEOMETRY: a fresh Xvfb on a display number of its own.
 start_x() {
-  start_xvfb "$1" || fail "Xvfb did not start"
+  x_start "$1" || fail "Xvfb did not start"
 }
 
 # start_wm: openbox on the display, waiting until it manages windows.

@@ -20,8 +20,8 @@ cleanup() {
 trap cleanup EXIT
 harness_fail() { echo "demo_under_x: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 90; }
 
-. "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb 1024x768x24 || harness_fail "Xvfb did not start"
+. "$(dirname "$0")/../../scripts/lib/x-demo.sh"
+x_start 1024x768x24 || harness_fail "Xvfb did not start"
 
 ( cd "$workdir" && SDL_AUDIODRIVER=dummy exec "$program" ) >"$work/out" 2>"$work/err" &
 demo_pid=$!
