@@ -12,7 +12,7 @@
 #
 #   x_start GEOMETRY [LOG]        a private Xvfb; exports DISPLAY
 #   x_start_wm [LOG [COMMAND...]] a window manager on it (openbox)
-#   x_stop                        ends both (for the caller's exit trap)
+#   x_stop [PID...]               ends PIDs, then both (for the exit trap)
 #   x_window NAME [SECONDS [PID]] prints the id of the window named NAME
 #   x_answer NAME ANSWER [SECONDS [PID]]  answers the message box NAME
 #   x_hold_key ID [KEY]           holds KEY (Escape) down on window ID a moment
@@ -91,10 +91,16 @@ x_start_wm() {
   done
 }
 
-# x_stop: ends the window manager and the X server and waits for both.
-# DISPLAY is left as it was. Safe to call at any time, also twice.
+# x_stop [PID...]: ends the processes PID first (the programs on the display;
+# empty ones are passed over, and they are not waited for: the server's end
+# takes their display anyway), then the window manager and the X server,
+# waiting for both. DISPLAY is left as it was. Safe to call at any time, also
+# twice: for the caller's exit trap.
 x_stop() {
   local pid
+  for pid in "$@"; do
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  done
   for pid in "$wm_pid" "$xvfb_pid"; do
     [ -n "$pid" ] || continue
     { kill "$pid" && wait "$pid"; } 2>/dev/null || true

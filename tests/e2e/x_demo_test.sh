@@ -9,9 +9,7 @@ set -euo pipefail
 work=$(mktemp -d)
 probes=()
 cleanup() {
-  local pid
-  for pid in "${probes[@]}"; do { kill "$pid" && wait "$pid"; } 2>/dev/null || true; done
-  x_stop
+  x_stop "${probes[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -98,6 +96,8 @@ if x_wait_exit "$sleeper" 1; then fail "x_wait_exit says a running process has e
 kill "$sleeper"
 
 # -- a window manager: windows are found inside its frames
+sleep 30 &  # a program on the display, for x_stop below
+program=$!
 x_start_wm "$work/wm.log" || fail "openbox did not start: $(cat "$work/wm.log")"
 probe "Framed box"
 id=$(x_window "Framed box" 30 "$probe_pid") || fail "x_window did not find \"Framed box\""
@@ -105,9 +105,10 @@ if grep -q "Parent window id: .*(the root window)" <<<"$(xwininfo -id "$id" -chi
   fail "the window manager did not frame the window"
 fi
 
-# -- stopping: both servers end, the display is gone
+# -- stopping: the program given, then both servers end; the display is gone
 server=$xvfb_pid wm=$wm_pid
-x_stop
+x_stop "" "$program"
 if x_running "$server" || x_running "$wm"; then fail "x_stop left a server running"; fi
+x_wait_exit "$program" 5 || fail "x_stop did not end the program given"
 if DISPLAY=$first_display xdpyinfo >/dev/null 2>&1; then fail "the display still answers"; fi
 echo "ok [x-demo]"
