@@ -211,7 +211,7 @@ x_hold_key() {
 # Returns 0 once the demo has ended, with its exit code in x_exit_code and
 # x_ended_before empty when it ended after Escape, else naming what it ended
 # before ("the full-screen question", "the demo window", "Escape"). Returns
-# 1 when the demo did not do its part in time, or its question could not be
+# 1 when the demo did not get as far in time, or its question could not be
 # answered; x_failure then says so ("no demo window within 30 s of the
 # answer").
 x_demo_to_escape() {

@@ -54,7 +54,7 @@ id=$(x_window "Box" 30 "$box_pid") || fail "x_window did not find \"Box\""
 grep -qF '"Box"' <<<"$(xwininfo -id "$id")" || fail "x_window printed $id, which is not \"Box\""
 status=0
 x_window "Bo" 1 || status=$?
-[ "$status" = 1 ] || fail "x_window matched a part of a name (status $status)"
+[ "$status" = 1 ] || fail "x_window took \"Bo\" for \"Box\" (status $status)"
 
 # -- answering a box: a key, then clicks from either edge and by percentage
 x_answer "Box" n || fail "x_answer with a key: status $?"
