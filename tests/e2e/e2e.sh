@@ -18,13 +18,11 @@ song_match=$4
 work=$(mktemp -d)
 run="$work/run"         # the demo's working directory
 audio="$work/audio.raw" # what SDL's disk audio driver writes
-xvfb_pid=""
-wm_pid=""
 plix_pid=""
+# shellcheck source=../../scripts/lib/x-demo.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/../../scripts/lib/x-demo.sh"
 cleanup() {
-  [ -n "$plix_pid" ] && kill "$plix_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  x_stop "$plix_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,25 +46,16 @@ cp -r "$data_root/Data" "$run/Data"
 # does. Readiness is polled every 50 ms for up to 30 s.
 ready_polls=600
 
-. "$(dirname "$0")/../support/xvfb.sh"
-
 # start_x GEOMETRY: a fresh Xvfb on a display number of its own.
 start_x() {
-  start_xvfb "$1" || fail "Xvfb did not start"
+  x_start "$1" || fail "Xvfb did not start"
 }
 
 # start_wm: openbox on the display, waiting until it manages windows.
 start_wm() {
   command -v openbox >/dev/null && command -v wmctrl >/dev/null ||
     fail "openbox and wmctrl are needed (scripts/install-deps installs them)"
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq "$ready_polls"); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager ended at start"
-    sleep 0.05
-  done
-  fail "the window manager did not start"
+  x_start_wm "$work/wm.log" || fail "the window manager did not start"
 }
 
 # start_plix [VAR=VALUE ...]: the demo in its working directory, silent
@@ -84,13 +73,8 @@ start_plix() {
 wait_exit() {
   local seconds=$1
   [ -n "${ASAN_OPTIONS:-}" ] && seconds=$((seconds * 5))
-  local deadline=$((SECONDS + seconds))
-  while kill -0 "$plix_pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "plix still running after $seconds s"
-    sleep 0.05
-  done
-  exit_code=0
-  wait "$plix_pid" || exit_code=$?
+  x_wait_exit "$plix_pid" "$seconds" || fail "plix still running after $seconds s"
+  exit_code=$x_exit_code
   plix_pid=""
 }
 
@@ -104,31 +88,18 @@ expect_stderr() {
 
 # ---- windows and keys -------------------------------------------------------
 
-# window_id NAME: id of the top-level window with exactly this name, once it exists.
-window_id() {
-  local id
-  for _ in $(seq "$ready_polls"); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
-
 # answer CAPTION KEY: press KEY in the message box titled CAPTION.
 answer() {
-  local id
-  id=$(window_id "$1") || fail "no message box \"$1\""
-  sleep 0.3  # let the box map and draw before typing into it
-  xdotool windowfocus "$id" 2>/dev/null || true
-  xdotool key --window "$id" "$2"
+  x_answer "$1" "$2" && return 0
+  [ $? = 1 ] && fail "no message box \"$1\""
+  fail "cannot answer the message box \"$1\""
 }
 
 # demo_window: answers the full-screen question with No and prints the id of
 # the demo's window.
 demo_window() {
   answer "Start FullScreen" Escape
-  window_id "Plix Demo" || fail "no window \"Plix Demo\""
+  x_window "Plix Demo" || fail "no window \"Plix Demo\""
 }
 
 # geometry ID: "WIDTHxHEIGHT+X+Y" of a window, as xwininfo reports it.
@@ -151,13 +122,9 @@ wait_map_state() {
 }
 
 press_escape_and_expect_exit() {
-  local id=$1
   # Held for a moment as a person would: the loop reads the key state on
   # idle passes, so a press and release within one frame go unseen.
-  xdotool windowfocus "$id" 2>/dev/null || true
-  xdotool keydown --window "$id" Escape
-  sleep 0.15
-  xdotool keyup --window "$id" Escape 2>/dev/null || true
+  x_hold_key "$1" Escape || fail "cannot press Escape"
   wait_exit 10
   [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
 }
@@ -321,9 +288,7 @@ case "$case_name" in
       demo_window >/dev/null
       # 0 to 1.5 s after the window appeared, the way a crash or logout comes.
       sleep "$(awk -v t="$trial" 'BEGIN{printf "%.2f", (t % 8) * 0.2}')"
-      kill -TERM "$xvfb_pid"
-      wait "$xvfb_pid" 2>/dev/null || true
-      xvfb_pid=""
+      x_stop
       wait_exit 10
       [ "$exit_code" != 0 ] || fail "trial $trial: exit code 0 after the display went away"
       expect_stderr "the connection to the display was lost"
@@ -365,7 +330,7 @@ case "$case_name" in
   signal-during-box)  # SIGTERM while the question is up ends the program and its box at once
     start_x 1024x768x24
     start_plix
-    window_id "Start FullScreen" >/dev/null || fail "no question"
+    x_window "Start FullScreen" >/dev/null || fail "no question"
     kill -TERM "$plix_pid"
     wait_exit 10
     [ "$exit_code" = 143 ] || fail "exit code $exit_code after SIGTERM, want 143"
@@ -373,7 +338,7 @@ case "$case_name" in
     grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box stayed on screen"
     # kill -9 leaves nothing on screen either.
     start_plix
-    window_id "Start FullScreen" >/dev/null || fail "no question the second time"
+    x_window "Start FullScreen" >/dev/null || fail "no question the second time"
     kill -KILL "$plix_pid"
     wait_exit 10
     sleep 0.5
@@ -409,7 +374,7 @@ case "$case_name" in
       start_plix SDL_AUDIODRIVER=nosuchdriver
       answer "Start FullScreen" Return
       answer "Error!" Return
-      id=$(window_id "Plix Demo") || fail "trial $trial: no window \"Plix Demo\""
+      id=$(x_window "Plix Demo") || fail "trial $trial: no window \"Plix Demo\""
       sleep 1
       expect_running "after the box, trial $trial"
       geo=$(geometry "$id")
@@ -429,7 +394,7 @@ case "$case_name" in
         start_x 640x480x24
         start_plix
         answer "Start FullScreen" Return
-        id=$(window_id "Plix Demo") || fail "$how/$end: no window \"Plix Demo\""
+        id=$(x_window "Plix Demo") || fail "$how/$end: no window \"Plix Demo\""
         sleep 0.5
         change_screen "$how"
         sleep 0.5
@@ -440,7 +405,7 @@ case "$case_name" in
                    [ "$exit_code" = 0 ] || fail "$how/$end: exit code $exit_code" ;;
         esac
         expect_display_usable
-        kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
+        x_stop
       done
     done
     ;;
@@ -450,7 +415,7 @@ case "$case_name" in
     start_plix
     answer "Start FullScreen" Return
     answer "Vosk GL" Return
-    id=$(window_id "Plix Demo") || fail "no window \"Plix Demo\""
+    id=$(x_window "Plix Demo") || fail "no window \"Plix Demo\""
     geo=$(geometry "$id")
     case "$geo" in 640x480+*) ;; *) fail "window geometry $geo, want 640x480" ;; esac
     press_escape_and_expect_exit "$id"
@@ -472,7 +437,7 @@ case "$case_name" in
     start_x 640x480x24
     start_plix
     answer "Start FullScreen" Return
-    id=$(window_id "Plix Demo") || fail "no window \"Plix Demo\""
+    id=$(x_window "Plix Demo") || fail "no window \"Plix Demo\""
     sleep 1
     geo=$(geometry "$id")
     [ "$geo" = "640x480+0+0" ] || fail "full-screen geometry $geo"
@@ -569,11 +534,11 @@ case "$case_name" in
     start_x 1024x768x24
     start_plix SDL_AUDIODRIVER=disk
     answer "Start FullScreen" Escape
-    id=$(window_id "Error!") || fail "no message box \"Error!\""
-    window_id "Plix Demo" >/dev/null || fail "the box came before the demo window"
+    id=$(x_window "Error!") || fail "no message box \"Error!\""
+    x_window "Plix Demo" >/dev/null || fail "the box came before the demo window"
     expect_stderr "Error!: $text"
     answer "Error!" Return
-    id=$(window_id "Plix Demo")
+    id=$(x_window "Plix Demo")
     sleep 3  # the clock runs in real time from the first frame
     expect_caption "$id" g6 "about 3 s"
     press_escape_and_expect_exit "$id"
@@ -586,11 +551,11 @@ case "$case_name" in
     start_x 640x480x24
     start_plix SDL_AUDIODRIVER=nosuchdriver
     answer "Start FullScreen" Return
-    window_id "Error!" >/dev/null || fail "no message box \"Error!\""
+    x_window "Error!" >/dev/null || fail "no message box \"Error!\""
     expect_stderr "Error!: Error initializing output device."
     start=$SECONDS  # the clock starts with the first frame, after the answer
     answer "Error!" Return
-    id=$(window_id "Plix Demo")
+    id=$(x_window "Plix Demo")
     sleep 3
     expect_caption "$id" g6 "about 3 s"
     change_screen shrunk
