@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kBufferFrames = 1024;  // frames per device buffer (23 ms at 44100 Hz)
-constexpr int kBufferCount = 6;      // buffers queued at once: what is mixed ahead of the listener
+constexpr int kBufferFrames = 2048;  // frames per device buffer (46 ms at 44100 Hz)
+constexpr int kBufferCount = 8;      // buffers queued at once: 370 ms mixed ahead of the listener
 
 // The open device; zero when none is.
 struct WaveOutDevice {
