@@ -6,6 +6,7 @@
 #include "scene/textured_quad.h"
 
 Particle particles[kParticleCount];
+ParticlePosition positionsBeforeStep[kParticleCount];
 
 namespace {
 constexpr int kParticleSlot = 4;  // texture slot of every particle
@@ -18,8 +19,26 @@ constexpr int kBlueRange = 255;   // blue 0..254
 
 constexpr double kCloudDistance = 50.0;  // view units from the viewer to the cloud's centre
 constexpr double kHalfSize = 1.0;       // view units
-constexpr double kStepsPerUnit = 200.0;  // drawn frames per unit of velocity and of pull
+constexpr double kStepsPerUnit = 200.0;  // steps per unit of velocity and of pull
 constexpr GLubyte kHalfAlpha = 127;      // each sprite adds about half its colour
+
+// Forward step: the position moves with the old velocity, the velocity is
+// pulled back by the old position.
+void Step(Particle& p) {
+    const double px = p.x;
+    const double py = p.y;
+    const double pz = p.z;
+    p.x = px + p.vx / kStepsPerUnit;
+    p.y = py + p.vy / kStepsPerUnit;
+    p.z = pz + p.vz / kStepsPerUnit;
+    p.vx = p.vx - px / kStepsPerUnit;
+    p.vy = p.vy - py / kStepsPerUnit;
+    p.vz = p.vz - pz / kStepsPerUnit;
+}
+
+double Between(double before, double now, double fraction) {
+    return fraction == 0.0 ? before : before + fraction * (now - before);
+}
 }  // namespace
 
 void InitParticleCloud() {
@@ -34,26 +53,30 @@ void InitParticleCloud() {
         p.g = static_cast<std::uint8_t>(RandomBelow(kGreenRange));
         p.b = static_cast<std::uint8_t>(RandomBelow(kBlueRange));
     }
+    for (int i = 0; i < kParticleCount; ++i) {
+        positionsBeforeStep[i] = ParticlePosition{particles[i].x, particles[i].y, particles[i].z};
+    }
 }
 
-void DrawParticleCloud() {
+void DrawParticleCloud(FrameSteps steps) {
     glBindTexture(GL_TEXTURE_2D, textures[kParticleSlot]);
-    for (Particle& p : particles) {
-        const double px = p.x;
-        const double py = p.y;
-        const double pz = p.z;
+    for (int i = 0; i < kParticleCount; ++i) {
+        Particle& p = particles[i];
+        ParticlePosition& before = positionsBeforeStep[i];
+        for (int step = 0; step < steps.steps; ++step) {
+            before = ParticlePosition{p.x, p.y, p.z};
+            Step(p);
+        }
 
+        const double px = Between(before.x, p.x, steps.fraction);
+        const double py = Between(before.y, p.y, steps.fraction);
+        const double pz = Between(before.z, p.z, steps.fraction);
         glColor4ub(p.r, p.g, p.b, kHalfAlpha);
         DrawTexturedQuad(px - kHalfSize, py - kHalfSize, px + kHalfSize, py + kHalfSize,
                          pz - kCloudDistance);
-
-        // Forward step: the position moves with the old velocity, the
-        // velocity is pulled back by the old position.
-        p.x = px + p.vx / kStepsPerUnit;
-        p.y = py + p.vy / kStepsPerUnit;
-        p.z = pz + p.vz / kStepsPerUnit;
-        p.vx = p.vx - px / kStepsPerUnit;
-        p.vy = p.vy - py / kStepsPerUnit;
-        p.vz = p.vz - pz / kStepsPerUnit;
     }
+}
+
+void DrawParticleCloud() {
+    DrawParticleCloud(kOneStepPerFrame);
 }

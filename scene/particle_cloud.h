@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "scene/pace.h"
+
 struct Particle {
     double x, y, z;     // position relative to the cloud's centre, view units
-    double vx, vy, vz;  // velocity, view units per 200 drawn frames
+    double vx, vy, vz;  // velocity, view units per 200 steps
     std::uint8_t r;     // colour: red always 0,
     std::uint8_t g;     //   green 0..99,
     std::uint8_t b;     //   blue 0..254
@@ -14,13 +16,25 @@ struct Particle {
 
 constexpr int kParticleCount = 1001;
 
-// Filled once by InitParticleCloud, advanced one step per drawn frame, never reset.
+// Filled once by InitParticleCloud, advanced by DrawParticleCloud, never reset.
 extern Particle particles[kParticleCount];
+
+struct ParticlePosition {
+    double x, y, z;  // relative to the cloud's centre, view units
+};
+
+// Each particle's position before its last step: a frame that takes no
+// step still draws between it and the particle's position now.
+extern ParticlePosition positionsBeforeStep[kParticleCount];
 
 // Draws eight RandomBelow values per particle, particles 0 to 1000 in
 // order. Runs right after InitStarField.
 void InitParticleCloud();
 
-// Draws every particle where it is now, then takes one forward step of the
-// spring (x'' = -x / 40000 per frame). Applies no rotation.
+// Takes `steps.steps` forward steps of every particle's spring
+// (x'' = -x / 40000 per step) and draws it between its position before the
+// last step and its position now by `steps.fraction`. Applies no rotation.
+void DrawParticleCloud(FrameSteps steps);
+
+// One step per drawn frame: draws every particle where it is, then steps it.
 void DrawParticleCloud();

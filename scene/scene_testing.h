@@ -5,8 +5,8 @@
 // process puts that state back between cases with this reset.
 #pragma once
 
-// The random seed back to 0 and every star and particle back to zero, as
-// at process start.
+// The random seed back to 0, every star and particle back to zero and the
+// pace back to one step per frame with no steps counted, as at process start.
 void ResetSceneForTesting();
 
 // The random seed back to 0 (scene/random.cpp keeps it to itself).

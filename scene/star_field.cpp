@@ -6,6 +6,7 @@
 #include "scene/textured_quad.h"
 
 Star stars[kStarCount];
+std::int32_t depthsBeforeStep[kStarCount];
 
 namespace {
 constexpr int kStarSlot = 1;  // texture slot of every star
@@ -35,23 +36,42 @@ void InitStarField() {
         star.g = static_cast<std::uint8_t>(RandomBelow(kColourRange));
         star.b = static_cast<std::uint8_t>(RandomBelow(kColourRange));
     }
+    for (int i = 0; i < kStarCount; ++i) {
+        depthsBeforeStep[i] = stars[i].z;
+    }
 }
 
-void DrawStarField(int offset) {
+void DrawStarField(int offset, FrameSteps steps) {
     const double angle = offset / kMsPerDegree;  // degrees, per star
 
     glBindTexture(GL_TEXTURE_2D, textures[kStarSlot]);
-    for (Star& star : stars) {
+    for (int i = 0; i < kStarCount; ++i) {
+        Star& star = stars[i];
+        for (int step = 0; step < steps.steps; ++step) {
+            depthsBeforeStep[i] = star.z;
+            star.z -= 1;
+            if (star.z < kNearestDepth) {
+                star.z = kRestartDepth;
+            }
+        }
+
         glRotatef(static_cast<GLfloat>(angle), 0.0f, 0.0f, 1.0f);
         glColor4ub(star.r, star.g, star.b, kOpaque);
 
+        const double before = depthsBeforeStep[i];
+        const double now = star.z;
+        double depth = before;  // view units
+        if (now > before) {
+            depth = steps.fraction < 0.5 ? before : now;  // wrapped: no smear
+        } else if (steps.fraction != 0.0) {
+            depth = before + steps.fraction * (now - before);
+        }
         const double cx = star.x / kPositionScale;
         const double cy = star.y / kPositionScale;
-        DrawTexturedQuad(cx - kHalfSize, cy - kHalfSize, cx + kHalfSize, cy + kHalfSize, -star.z);
-
-        star.z -= 1;
-        if (star.z < kNearestDepth) {
-            star.z = kRestartDepth;
-        }
+        DrawTexturedQuad(cx - kHalfSize, cy - kHalfSize, cx + kHalfSize, cy + kHalfSize, -depth);
     }
+}
+
+void DrawStarField(int offset) {
+    DrawStarField(offset, kOneStepPerFrame);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "scene/pace.h"
+
 struct Star {
     std::int32_t x;  // horizontal position x 10 (tenths of a view unit), -200..199
     std::int32_t y;  // vertical position x 10 (tenths of a view unit), -200..199
@@ -15,15 +17,25 @@ struct Star {
 
 constexpr int kStarCount = 501;
 
-// Filled once by InitStarField, advanced one step per drawn frame, never reset.
+// Filled once by InitStarField, advanced by DrawStarField, never reset.
 extern Star stars[kStarCount];
+
+// Each star's depth before its last step (view units): a frame that takes
+// no step still draws between it and the star's depth now.
+extern std::int32_t depthsBeforeStep[kStarCount];
 
 // Draws six RandomBelow values per star, stars 0 to 500 in order. Must run
 // before InitParticleCloud so both show the same layout on every run.
 void InitStarField();
 
-// Draws every star and moves it one view unit closer; a star that reaches
-// the viewer starts again at depth 100. offset: ms into the star field's
-// window. Each star adds offset / 5000 degrees of rotation to the
-// model-view matrix and leaves it there.
+// Moves every star `steps.steps` view units closer, one unit a step (a star
+// that reaches the viewer starts again at depth 100), and draws it between
+// its depth before the last step and its depth now by `steps.fraction`; a
+// star that has just wrapped is drawn at whichever end the fraction is
+// nearer, never between. offset: ms into the star field's window. Each star
+// adds offset / 5000 degrees of rotation to the model-view matrix and leaves
+// it there.
+void DrawStarField(int offset, FrameSteps steps);
+
+// One step per drawn frame: draws every star where it is, then moves it.
 void DrawStarField(int offset);

@@ -1,13 +1,16 @@
 // The timeline: one frame of the demo, keyed to the song clock.
 #pragma once
 
+#include "scene/pace.h"
+
 // One row of the choreography: an effect and the song times it runs for.
 struct ScheduleRow {
     int from;                  // ms, song time where the row starts
     bool fromIncluded;         // false only for row 1
     int until;                 // ms, first song time after the row
     int offsetBase;            // ms, subtracted from the song time to give the offset
-    void (*draw)(int offset);  // the effect
+    void (*draw)(int offset, FrameSteps steps);  // the effect
+    Stepper stepper;           // which stepped effect the row advances, if any
     const char* name;          // what the row shows, for people reading figures
 };
 
@@ -18,9 +21,14 @@ extern const ScheduleRow kSchedule[kScheduleRows];
 
 constexpr int kLastSongTime = 125000;  // ms, the last song time that continues the demo
 
+// The ticks inside row `index`'s window, with the steps its effect takes in
+// the earlier rows of the same stepper.
+TickWindow TickWindowOf(int index);
+
 // Clears the frame, resets the model-view matrix, reads the song time once,
 // draws the caption track and then every effect whose schedule row contains
-// that time, in row order, each with its offset into the row. Answers true
+// that time, in row order, each with its offset into the row and, for a
+// stepped effect, the steps of paceState's pace (CountSteps). Answers true
 // while the song time is at most kLastSongTime (present the frame, go on) and
 // false once it has passed it (the demo is over).
 bool DrawFrame();

@@ -1,7 +1,7 @@
 #include "tests/scene/gl_recorder.h"
 
+#include <initializer_list>
 #include <iomanip>
-#include <utility>
 
 #include "platform/gl.h"
 
@@ -11,9 +11,11 @@ namespace {
 std::vector<GlCall> calls;
 bool recording = true;
 
-void Record(const char* name, std::vector<double> args) {
+// Takes the arguments as a list so that a call made while recording is off
+// allocates nothing (whole-demo runs make millions of them).
+void Record(const char* name, std::initializer_list<double> args) {
     if (!recording) return;
-    calls.push_back(GlCall{name, std::move(args)});
+    calls.push_back(GlCall{name, std::vector<double>(args)});
 }
 }  // namespace
 

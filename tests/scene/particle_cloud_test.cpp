@@ -149,4 +149,44 @@ TEST(DrawParticleCloud, ParticleSwingsThroughTheCentreOnItsSpring) {
                           GlCalls(calls.begin() + 2, calls.begin() + 13)));
 }
 
+// The 60-Hz pace: the particle takes every step it is given and is drawn
+// between its position before the last one and its position now.
+TEST(DrawParticleCloud, StepsThenDrawsBetweenTheLastTwoPositions) {
+    struct Case {
+        FrameSteps steps;
+        double drawnX;  // view units, worked out by hand
+        double x;       // view units, after the frame
+    };
+    // From x = 8, v = 200: 8 -> 9 -> 9.9998 (the velocity pulled to 199.96).
+    const Case cases[] = {
+        {{1, 0.0}, 8.0, 9.0},
+        {{1, 0.5}, 8.5, 9.0},
+        {{2, 0.0}, 9.0, 9.9998},
+        {{2, 0.25}, 9.24995, 9.9998},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnX);
+        ResetCloud(Particle{8, 0, 0, 200, 0, 0, 0, 50, 50});
+        ClearGlCalls();
+
+        DrawParticleCloud(c.steps);
+
+        const GlCalls& calls = RecordedGlCalls();
+        ASSERT_GE(calls.size(), 13u);
+        EXPECT_TRUE(SameCalls(QuadCalls(c.drawnX - 1, -1, c.drawnX + 1, 1, -50),
+                              GlCalls(calls.begin() + 2, calls.begin() + 13)));
+        EXPECT_DOUBLE_EQ(particles[0].x, c.x);
+
+        // A frame without a step stays between the same two positions.
+        ClearGlCalls();
+        DrawParticleCloud(FrameSteps{0, 0.75});
+        const double lastStepFrom = c.steps.steps == 1 ? 8.0 : 9.0;
+        const double drawnX = lastStepFrom + 0.75 * (c.x - lastStepFrom);
+        EXPECT_TRUE(SameCalls(QuadCalls(drawnX - 1, -1, drawnX + 1, 1, -50),
+                              GlCalls(RecordedGlCalls().begin() + 2,
+                                      RecordedGlCalls().begin() + 13)));
+        EXPECT_DOUBLE_EQ(particles[0].x, c.x);
+    }
+}
+
 }  // namespace

@@ -149,4 +149,40 @@ TEST(DrawStarField, RotationsAccumulateWithoutReset) {
     EXPECT_EQ(rotations, kStarCount);
 }
 
+// The 60-Hz pace: several steps or none in a frame, drawn between the depth
+// before the last step and the depth now, a wrapped star at one end.
+TEST(DrawStarField, StepsThenDrawsBetweenTheLastTwoDepths) {
+    struct Case {
+        int zBefore;        // view units, the depth before the last step
+        int z;              // view units, now
+        FrameSteps steps;
+        double drawnAt;     // depth of the quad
+        int zAfter;         // view units
+    };
+    const Case cases[] = {
+        {51, 50, {0, 0.5}, -50.5, 50},    // no step: halfway through the last one
+        {51, 50, {1, 0.25}, -49.75, 49},  // a quarter of the way through a new one
+        {51, 50, {3, 0.0}, -48.0, 47},    // three steps, drawn before the third
+        {51, 50, {1, 1.0}, -49.0, 49},    // all the way
+        {5, 1, {1, 0.4}, -1.0, 100},      // wrapped, nearer the viewer: drawn there
+        {5, 1, {1, 0.6}, -100.0, 100},    // wrapped, nearer the far plane: drawn there
+        {1, 100, {0, 0.7}, -100.0, 100},  // wrapped in an earlier frame
+        {3, 2, {3, 0.0}, -100.0, 99},     // 2, 1, 100, 99
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnAt);
+        stars[0] = Star{30, -40, c.z, 1, 2, 3};
+        depthsBeforeStep[0] = c.zBefore;
+        ClearGlCalls();
+
+        DrawStarField(5000, c.steps);
+
+        const GlCalls& calls = RecordedGlCalls();
+        ASSERT_GE(calls.size(), 14u);
+        EXPECT_TRUE(SameCalls(QuadCalls(2, -5, 4, -3, c.drawnAt),
+                              GlCalls(calls.begin() + 3, calls.begin() + 14)));
+        EXPECT_EQ(stars[0].z, c.zAfter);
+    }
+}
+
 }  // namespace

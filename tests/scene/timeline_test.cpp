@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "music/music.h"
 #include "scene/captions.h"
+#include "scene/pace.h"
+#include "scene/scene_testing.h"
 #include "scene/particle_cloud.h"
 #include "scene/plate_effects.h"
 #include "scene/star_field.h"
@@ -31,6 +36,7 @@ using plixtest::QuadCalls;
 using plixtest::RecordedGlCalls;
 using plixtest::RotateCall;
 using plixtest::SameCalls;
+using plixtest::SetGlRecording;
 using plixtest::scriptedSongTime;
 using plixtest::songTimeAskedFor;
 using plixtest::songTimeReads;
@@ -199,6 +205,70 @@ TEST_F(DrawFrameTest, StarsAndParticlesAdvanceOnlyInTheirRows) {
     DrawFrame();
     EXPECT_EQ(stars[0].z, before.stars[0].z - 1);
     EXPECT_EQ(particles[0].x, before.particles[0].x + before.particles[0].vx / 200);
+}
+
+// The demo from a fresh start at `fps` frames per second with song times
+// as a capture gives them (floor(k x 1000 / fps) ms) through 125 s, in
+// `pace`; answers the calls of the frames drawn at the song times asked for.
+std::map<int, GlCalls> RunWholeDemo(Pace pace, int fps, const std::set<int>& grabbed) {
+    ResetSceneForTesting();
+    InitStarField();
+    InitParticleCloud();
+    paceState.pace = pace;
+
+    std::map<int, GlCalls> frames;
+    for (std::int64_t k = 0;; ++k) {
+        scriptedSongTime = static_cast<int>(k * 1000 / fps);
+        const bool grab = grabbed.count(scriptedSongTime) != 0;
+        SetGlRecording(grab);
+        ClearGlCalls();
+        const bool goesOn = DrawFrame();
+        if (grab) {
+            frames[scriptedSongTime] = RecordedGlCalls();
+        }
+        if (!goesOn) {
+            break;
+        }
+    }
+    SetGlRecording(true);
+    return frames;
+}
+
+// At 60 Hz the 60-Hz pace takes one step per frame and draws at the step,
+// so it draws what one step per frame draws, all the way through.
+TEST(PaceOfTheDemo, AtSixtyHertzBothPacesDrawTheSameFrames) {
+    std::set<int> grabbed;
+    for (int k = 0; k <= 7500; k += 37) {
+        grabbed.insert(k * 1000 / 60);
+    }
+    const std::map<int, GlCalls> byFrame = RunWholeDemo(Pace::Frame, 60, grabbed);
+    const std::map<int, GlCalls> bySixty = RunWholeDemo(Pace::Sixty, 60, grabbed);
+
+    ASSERT_EQ(byFrame.size(), grabbed.size());
+    ASSERT_EQ(bySixty.size(), grabbed.size());
+    for (const auto& [t, calls] : byFrame) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(SameCalls(calls, bySixty.at(t)));
+    }
+}
+
+// At other rates the frames that fall on a 60-Hz tick draw what a 60-Hz run
+// draws there: in each stepped row, the overlap and after the cloud.
+TEST(PaceOfTheDemo, AtOtherRatesSixtyPaceDrawsWhatSixtyHertzDrawsOnItsTicks) {
+    const std::set<int> grabbed = {12000, 50000, 57000, 65000, 110000};
+    const std::map<int, GlCalls> reference = RunWholeDemo(Pace::Sixty, 60, grabbed);
+    for (const int fps : {30, 25, 144}) {
+        SCOPED_TRACE(fps);
+        const std::map<int, GlCalls> frames = RunWholeDemo(Pace::Sixty, fps, grabbed);
+        ASSERT_EQ(frames.size(), grabbed.size());
+        for (const auto& [t, calls] : reference) {
+            SCOPED_TRACE(t);
+            EXPECT_TRUE(SameCalls(calls, frames.at(t)));
+        }
+    }
+    // The frame pace at 30 fps has taken half the steps by then.
+    const std::map<int, GlCalls> halfSpeed = RunWholeDemo(Pace::Frame, 30, grabbed);
+    EXPECT_FALSE(SameCalls(reference.at(12000), halfSpeed.at(12000)));
 }
 
 }  // namespace
