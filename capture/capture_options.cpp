@@ -109,6 +109,12 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
                 return std::nullopt;
             }
             (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int>(ms);
+        } else if (arg == "--pace") {
+            if (!value(text)) return std::nullopt;
+            if (!ParsePace(text.c_str(), &options.pace)) {
+                error = "--pace wants frame or 60, not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--data") {
             if (!value(options.dataDir)) return std::nullopt;
             if (options.dataDir.empty()) {

@@ -20,6 +20,7 @@ struct CaptureOptions {
     bool audio = true;                // write the song's audio
     bool renderOnly = false;          // draw every frame, read back and write nothing
     bool force = false;               // replace an earlier capture's files in OUTPUT
+    Pace pace = Pace::Frame;          // how the star field and particle cloud advance
     bool help = false;                // print the usage and do nothing else
     std::string dataDir;              // folder holding Data/, the working directory of the demo; empty: here
     std::string output;               // .mp4/.mkv/.webm file, or a directory of PNG frames
@@ -37,6 +38,8 @@ constexpr const char* kCaptureUsage =
     "  --from MS       first song time written (default 0)\n"
     "  --to MS         last song time written (default 125000)\n"
     "  --no-audio      write the pictures only\n"
+    "  --pace frame|60 the star field and particle cloud take one step per frame\n"
+    "                  (default), or 60 per second of song time at any --fps\n"
     "  --force         write into a directory holding an earlier capture, replacing\n"
     "                  its frames and audio.wav (no other file is touched)\n"
     "  --data DIR      the folder that holds Data/ (default: the working directory)\n"

@@ -211,6 +211,7 @@ int Run(int argc, char** argv) {
         ~Forget() { runningSink = nullptr; }
     } forget;
 
+    paceState.pace = options->pace;
     DemoMain();
     // A signal may also have ended the demo between two frames.
     if (PlatformStopSignal() != 0) capture.stopped = true;

@@ -59,6 +59,13 @@ struct PlatformConfig {
 // without a display. Starting again stops first.
 bool PlatformStart(const PlatformConfig& config);
 
+// What PlatformStart does first, alone: makes sure the standard streams
+// lead somewhere (closed ones opened on /dev/null; on Windows, the console
+// of the program that started this one, where there is one) and takes the
+// termination signals. For a program that writes to them without starting
+// the window system (its usage, a bad command line).
+void PlatformStartProcess();
+
 // Ends what PlatformStart began and everything the stand-ins hold since:
 // destroys live windows and GL contexts, closes sound and frees its songs,
 // gives the display its mode and cursor back, shuts the window system

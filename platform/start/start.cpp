@@ -37,6 +37,10 @@ bool PlatformStart(const PlatformConfig& config) {
     return WindowSystemStart(config);
 }
 
+void PlatformStartProcess() {
+    ProcessStart();
+}
+
 void PlatformStop() {
     SoundSystemStop();
     WindowSystemStop();

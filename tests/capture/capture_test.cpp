@@ -447,6 +447,8 @@ TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
         {{"--to", "200000", "out"}, {}, 2, "--to wants"},
         {{"--from", "5000", "--to", "4000", "out"}, {}, 2, "--from is after --to"},
         {{"--bogus", "out"}, {}, 2, "unknown option --bogus"},
+        {{"--pace", "30", "out"}, {}, 2, "--pace wants frame or 60, not \"30\""},
+        {{"--pace"}, {}, 2, "option --pace needs a value"},
         {{}, {}, 2, "no OUTPUT"},
         {{"--render-only", "out"}, {}, 2, "give no OUTPUT"},
         {{"x.avi"}, {}, 2, "not .avi"},

@@ -253,6 +253,30 @@ case "$case_name" in
     expect_stderr "Error: Program Will Now Close."
     ;;
 
+  command-line)  # the usage and a bad command line need no display; --pace 60 runs
+    ( cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$plix" --help ) \
+      >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+    [ "$rc" = 0 ] || fail "--help: exit code $rc"
+    grep -qF "usage: plix [--pace frame|60]" "$work/out" || fail "--help: no usage on stdout"
+    [ ! -s "$work/err" ] || fail "--help wrote to stderr: $(cat "$work/err")"
+    for args in "--pace 30" "--pace" "--fullscreen"; do
+      # shellcheck disable=SC2086  # the arguments are meant to split
+      ( cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$plix" $args ) \
+        >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+      [ "$rc" = 2 ] || fail "$args: exit code $rc"
+      expect_stderr 'Try "plix --help" for the usage.'
+      ! grep -qE "display|Start FullScreen" "$work/err" || fail "$args: the demo started: $(cat "$work/err")"
+    done
+    expect_stderr "plix: unknown argument --fullscreen"
+    start_x 1024x768x24
+    ( cd "$run" && exec env SDL_AUDIODRIVER=dummy "$plix" --pace 60 ) >"$work/out" 2>"$work/err" &
+    plix_pid=$!
+    id=$(demo_window)
+    sleep 3
+    expect_frames "$id"
+    press_escape_and_expect_exit "$id"
+    ;;
+
   windowed)  # answered No, then Escape
     start_x 1024x768x24
     start_plix

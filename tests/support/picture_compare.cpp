@@ -3,8 +3,10 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace plixtest {
@@ -42,6 +44,20 @@ Picture PictureOfImage(const AUX_RGBImageRec& image) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+double Psnr(const Picture& expected, const Picture& actual) {
+    double squares = 0.0;
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        const Rgb a = expected.pixels[i];
+        const Rgb b = actual.pixels[i];
+        for (const int d : {a.r - b.r, a.g - b.g, a.b - b.b}) {
+            squares += static_cast<double>(d) * d;
+        }
+    }
+    if (squares == 0.0) return std::numeric_limits<double>::infinity();
+    const double meanSquare = squares / (3.0 * static_cast<double>(expected.pixels.size()));
+    return 10.0 * std::log10(255.0 * 255.0 / meanSquare);
 }
 
 bool ReadPng(const std::string& path, Picture* picture, std::string* error) {

@@ -18,6 +18,10 @@ Picture PictureOfImage(const AUX_RGBImageRec& image);
 // On failure names the size difference or the first differing pixel.
 ::testing::AssertionResult SamePicture(const Picture& expected, const Picture& actual, int tolerance = 0);
 
+// Peak signal-to-noise ratio of `actual` against `expected` over every
+// channel, dB; infinity when they are the same. Both the same size.
+double Psnr(const Picture& expected, const Picture& actual);
+
 // Reads a PNG file through libpng as 8-bit RGB.
 bool ReadPng(const std::string& path, Picture* picture, std::string* error);
 
