@@ -26,7 +26,7 @@ const {startRecording, readWav, readRaw, findSong} = require('./sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
-const kStepsMatterDb = 6;               // how much better the same steps match than a few steps
+const kStepsMatterDb = 6;               // how much better the 60-Hz steps match than a few steps
 // Song time against the heard audio time, ms: at every frame within the
 // clock's snapping distance (where the browser's output skips, the clock
 // catches up smoothly below it), and at half the frames far closer.
@@ -47,18 +47,20 @@ const kSoundHint = 'Click or press a key to start the sound.';
 const kWholeRunMs = 240000;             // the test fails rather than hang past this
 
 // Frames read back from the page, by name, with the song time window each
-// is taken in: two plate effects, the star field and the particle cloud.
-// For the star field and the particle cloud, which move one step per drawn
-// frame, `stepsAfter` is the song time after which each drawn frame is a step
-// (the effect's schedule row starts at 1 000 ms, exclusive, and 35 000 ms,
-// inclusive).
+// is taken in: two plate effects, which follow the song time, and the star
+// field and particle cloud, which the page's default pace steps 60 times a
+// second of song time. Those `stepped` are taken only at a song time at which
+// a 60-fps capture draws a frame (floor(k x 50 / 3) ms), and compared with
+// that frame: the page draws what a 60-Hz display draws there.
 const kGrabs = [
-  {name: 'star field', from: 8000, to: 11000, stepsAfter: 1000},
+  {name: 'star field', from: 8000, to: 11000, stepped: true},
   {name: 'spin-out pair', from: 17000, to: 23000},
   {name: 'fly-in pair', from: 27000, to: 33000},
-  {name: 'particle cloud', from: 38000, to: 41000, stepsAfter: 34999},
+  {name: 'particle cloud', from: 44000, to: 54000, stepped: true},
+  {name: 'star field after the cloud', from: 63000, to: 67000, stepped: true},
 ];
-const kLastGrabMs = 41000;
+const kLastGrabMs = 67000;
+const kSteppedPsnrDb = 40;              // a stepped effect against the 60-fps capture's frame
 
 function parseArguments(argv) {
   const options = {};
@@ -98,6 +100,7 @@ const kInstrumentPage = `(() => {
     test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard, clock.songStartS * 1000]);
     for (const grab of grabs) {
       if (test.grabs[grab.name] || clock.songMs < grab.from || clock.songMs >= grab.to) continue;
+      if (grab.stepped && ![0, 16, 33].includes(clock.songMs % 50)) continue;  // not a 60-fps frame's time
       const gl = Module.ctx;
       const pixels = new Uint8Array(${kWidth} * ${kHeight} * 4);
       gl.readPixels(0, 0, ${kWidth}, ${kHeight}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
@@ -109,31 +112,27 @@ const kInstrumentPage = `(() => {
 
 // The capture draws frame k at song time floor(k × 1000 × D / N) for a
 // frame rate N/D (1 to 1000 per second, D up to 1001). Answers a rate at
-// which one frame falls at exactly song time `ms` and, when `stepsAfter` is
-// given, exactly `steps` frames fall after `stepsAfter` up to it (so moving
-// sprites have moved as often as on the page); preferring few frames.
-function rateHitting(ms, stepsAfter = null, steps = 0) {
-  const lastUpTo = (t, n, d) => Math.floor(((t + 1) * n - 1) / (1000 * d));
-  const fromK = stepsAfter === null ? Math.max(1, Math.ceil(ms / 1000)) : steps;
+// which one frame falls at exactly song time `ms`, preferring few frames.
+function rateHitting(ms) {
+  const fromK = Math.max(1, Math.ceil(ms / 1000));
   for (let k = fromK; k <= fromK + 5000; ++k) {
     for (let d = 1; d <= 1001; ++d) {
       // n from k × 1000 × d / (ms + 1), exclusive, to k × 1000 × d / ms.
       for (let n = Math.floor(k * 1000 * d / (ms + 1)) + 1; n * ms <= k * 1000 * d; ++n) {
         if (n < d || n > 1000 * d || Math.floor(k * 1000 * d / n) !== ms) continue;
-        if (stepsAfter !== null && k - lastUpTo(stepsAfter, n, d) !== steps) continue;
         return `${n}/${d}`;
       }
     }
   }
-  throw new Error(`no capture frame rate draws a frame at ${ms} ms` +
-                  (stepsAfter === null ? '' : ` after ${steps} frames past ${stepsAfter} ms`));
+  throw new Error(`no capture frame rate draws a frame at ${ms} ms`);
 }
 
-// The native program's frame at song time `ms` drawn at `fps`.
-function nativeFrame(options, work, ms, fps) {
+// The native program's frame at song time `ms` drawn at `fps` in `pace`.
+function nativeFrame(options, work, ms, fps, pace = 'frame') {
   const out = fs.mkdtempSync(path.join(work, 'capture-'));
   const run = childProcess.spawnSync(options.capture,
-      ['--fps', fps, '--from', String(ms), '--to', String(ms), '--no-audio', '--force', '--data', options.source, out],
+      ['--fps', fps, '--pace', pace, '--from', String(ms), '--to', String(ms), '--no-audio', '--force',
+       '--data', options.source, out],
       {encoding: 'utf8', timeout: 120000});
   if (run.status !== 0) throw new Error(`plix-capture failed (${run.status}): ${run.stderr}`);
   const frames = fs.readdirSync(out).filter(name => /^frame-\d+\.png$/.test(name));
@@ -324,31 +323,27 @@ async function testThePage(browser, context) {
     console.log(`# the page's player ran out of sound ${dry} times, ${dryMs.toFixed(0)} ms in all`);
 
     // Pictures against the capture's frame at the same song time; for the
-    // star field and the particle cloud, after as many drawn frames as on
-    // the page since they began to move.
+    // star field and the particle cloud, the 60-fps capture's.
     for (const grab of kGrabs) {
       const taken = run.grabs[grab.name];
       if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
       const picture = fromReadPixels(taken.pixels, kWidth, kHeight);
-      let rate, detail = '';
-      if (grab.stepsAfter === undefined) {
-        rate = rateHitting(taken.songMs);
-      } else {
-        const steps = frames.filter(f => f[1] > grab.stepsAfter && f[1] <= taken.songMs).length;
-        rate = rateHitting(taken.songMs, grab.stepsAfter, steps);
-        detail = `, ${steps} steps`;
+      if (!grab.stepped) {
+        const db = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
+        check(db >= kFramePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
+              `PSNR ${db.toFixed(1)} dB`);
+        continue;
       }
-      const db = psnr(nativeFrame(options, context.work, taken.songMs, rate), picture);
-      check(db >= kFramePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
-            `PSNR ${db.toFixed(1)} dB${detail}`);
-      if (grab.stepsAfter !== undefined) {
-        // Drawn where the steps put them: the native frame at the same song
-        // time after only a few steps (stars far away, particles elsewhere)
-        // must match clearly worse.
-        const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
-        check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
-              `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
-      }
+      const drawnFrames = frames.filter(f => f[1] <= taken.songMs).length;
+      const db = psnr(nativeFrame(options, context.work, taken.songMs, '60', '60'), picture);
+      check(db >= kSteppedPsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`,
+            `PSNR ${db.toFixed(1)} dB, the page's frame ${drawnFrames}, the capture's ${taken.songMs * 60 / 1000 | 0}`);
+      // Drawn where 60 steps a second put them: the native frame at the same
+      // song time after only a few steps (stars far away, particles
+      // elsewhere) must match clearly worse.
+      const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
+      check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
+            `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
     }
 
     // Escape ends the demo; the page says so, as a dialog that takes the
@@ -576,6 +571,30 @@ async function testMissingSong(browser, options, work) {
   }
 }
 
+// The pace in the page's address: ?pace=frame runs the demo as natively;
+// a pace that does not exist ends it at once, and the page says why.
+async function testPaceInAddress(browser, options) {
+  const server = await serveFolder(options.page);
+  try {
+    let page = await browser.page(`${server.url}?pace=frame`);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
+    await page.click('#dialog-buttons button:nth-child(2)');
+    await page.waitFor(`(Module.plixSongClock || {}).songMs > 1500`, 20000, 'the demo to run with ?pace=frame');
+    check(await page.evaluate(`document.getElementById('ended').hidden`), '?pace=frame runs the demo');
+    await browser.closePages();
+
+    page = await browser.page(`${server.url}?pace=30`);
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended').innerText`, 30000, 'the end of the demo');
+    const line = 'plix: --pace wants frame or 60, not "30"';
+    check(ended.includes(line) && ended.includes('exit code 2'), '?pace=30 ends the demo and the page says why',
+          JSON.stringify(ended));
+    check(await page.evaluate(`document.getElementById('dialog').hidden`), 'no question is asked with ?pace=30');
+  } finally {
+    await server.close();
+  }
+}
+
 // Yes: full screen on the canvas with the sound the click started, and
 // Escape still ends the demo there. A browser that lets the page have the
 // Escape key (Keyboard Lock) passes it on; the others keep it for leaving
@@ -688,6 +707,7 @@ async function main() {
     await run(testPhone(browser, context), 120000, 'the phone test');
     await run(testMissingBitmap(browser, options, options.work), 120000, 'the missing-bitmap test');
     await run(testMissingSong(browser, options, options.work), 120000, 'the missing-song test');
+    await run(testPaceInAddress(browser, options), 120000, 'the pace-in-address test');
     await run(testFullScreen(browser, options), 120000, 'the full-screen test');
     await run(testFullScreenRefused(browser, options, options.work), 120000, 'the refused full-screen test');
     await run(testSingleFile(browser, options), 120000, 'the single-file test');
