@@ -12,14 +12,18 @@ namespace {
 constexpr long kTicksPerUnit = 3;   // ticks ...
 constexpr long kMsPerUnit = 50;     // ... per this many ms
 
-// A frame up to this far before a tick counts it (ticks; 2.5 ms): the song
-// clock answers whole ms, so a 60-fps capture draws up to 2/3 ms before
-// its ticks, and a display's clock jitters.
+// A frame up to this far before a tick counts it, and one this close to a
+// step draws at the step (ticks; 2.5 ms): the song clock answers whole ms,
+// so a 60-fps capture draws up to 2/3 ms before its ticks, and a display's
+// clock jitters.
 constexpr double kSnap = 0.15;
 
-// A 60-Hz display is followed frame by frame while its frames come one tick
-// apart and stay this close (ticks; 5 ms) to the phase it was locked at.
-constexpr double kLockTolerance = 0.3;
+// A 60-Hz display: frames this close to one tick apart (ticks; 5 ms).
+constexpr double kSixtyHertzTolerance = 0.3;
+
+// How far (ticks; 4 ms) a 60-Hz display's frame may be from where the count
+// changes for its jitter to be what put it on the other side.
+constexpr double kJitter = 0.25;
 
 // Smallest k with kMsPerUnit * k >= kTicksPerUnit * ms (ms >= 0 or not).
 long FirstTickAtOrAfter(long ms) {
@@ -29,7 +33,7 @@ long FirstTickAtOrAfter(long ms) {
 }
 
 bool NearOne(double ticks) {
-    return std::fabs(ticks - 1.0) <= kLockTolerance;
+    return std::fabs(ticks - 1.0) <= kSixtyHertzTolerance;
 }
 }  // namespace
 
@@ -69,34 +73,25 @@ FrameSteps CountSteps(StepCounter& counter, const TickWindow& window, int songTi
     }
     const double interval = counter.drawn ? position - counter.lastPosition : 0.0;
 
-    // A 60-Hz display: two intervals of about one tick, and the frame close
-    // to the next step in the phase the display was locked at (or, when not
-    // locked yet, its next step within a tick of the grid's).
-    const bool sixtyHertz = counter.drawn && NearOne(interval) &&
-                            NearOne(interval + counter.lastInterval - 1.0) &&
-                            counter.taken < lastStep;
-    bool locked = false;
-    if (sixtyHertz) {
-        const double lag = position - static_cast<double>(counter.taken + 1);
-        if (counter.locked) {
-            locked = std::fabs(lag - counter.lag) <= kLockTolerance;
-        } else if (lag > -1.0 && lag < 1.0) {
-            counter.lag = lag;
-            locked = true;
-        }
+    // The steps the song time has reached on the grid, inside the window.
+    long target = std::min(static_cast<long>(std::floor(position + kSnap)), lastStep);
+
+    // A 60-Hz display whose frames fall where the count changes: its clock's
+    // jitter alone would make them alternate between 0 and 2 steps. Two
+    // intervals of about one tick, a frame within the jitter of the change:
+    // one step, drawn within that jitter of where the grid has it.
+    const bool sixtyHertz =
+        counter.drawn && NearOne(interval) && NearOne(interval + counter.lastInterval - 1.0);
+    const double change = position + kSnap;
+    const bool nearChange = std::fabs(change - std::round(change)) <= kJitter;
+    if (sixtyHertz && nearChange && std::labs(target - (counter.taken + 1)) == 1) {
+        target = std::min(counter.taken + 1, lastStep);
     }
-    counter.locked = locked;
 
     FrameSteps result{0, 0.0};
-    if (locked) {
-        result.steps = 1;
-    } else {
-        const double onGrid = position - counter.lag;  // ticks, in the display's phase
-        const long target = std::min(static_cast<long>(std::floor(onGrid + kSnap)), lastStep);
-        result.steps = static_cast<int>(std::max(0L, target - counter.taken));
-        const double fraction = onGrid - static_cast<double>(counter.taken + result.steps);
-        result.fraction = std::clamp(fraction, 0.0, 1.0);
-    }
+    result.steps = static_cast<int>(std::max(0L, target - counter.taken));
+    const double fraction = position - static_cast<double>(counter.taken + result.steps);
+    result.fraction = fraction <= kSnap ? 0.0 : std::min(fraction, 1.0);
 
     counter.taken += result.steps;
     counter.drawn = true;

@@ -13,11 +13,11 @@
 //
 // The ticks sit on the song's own 60-Hz grid, tick k at k * 50 / 3 ms, and
 // an effect counts only the ticks inside the windows of its own schedule
-// rows, so every window starts and continues where a 60-Hz run leaves it.
-// A display that runs at 60 Hz is locked onto: whatever the phase of its
-// frames against the grid, and with its song clock jittering by a few ms,
-// it takes exactly one step per frame and draws at the step itself, as
-// Pace::Frame does.
+// rows, so every window starts and continues where a 60-Hz run leaves it,
+// and a frame drawn at a tick's song time shows what a 60-Hz run shows
+// there, whatever the frame rate. A 60-Hz display takes exactly one step per
+// frame, its song clock jittering by a few ms or not; one whose frames fall
+// on the ticks draws at the steps themselves, as Pace::Frame does.
 //
 // The effects never read a clock: the timeline counts the steps once per
 // frame (CountSteps) and hands them the result as data (FrameSteps).
@@ -59,8 +59,6 @@ struct StepCounter {
     bool drawn = false;         // a frame has been counted
     double lastPosition = 0.0;  // ticks into its rows at the last drawn frame
     double lastInterval = 0.0;  // ticks between the last two drawn frames
-    double lag = 0.0;           // ticks the display draws after the grid, -1..1
-    bool locked = false;        // following a 60-Hz display frame by frame
     double lastFraction = 0.0;  // the fraction handed out last
 };
 

@@ -92,10 +92,19 @@ TEST(CountSteps, SixtyHertzTakesOneStepPerFrameAtAnyPhaseAndJitter) {
         SCOPED_TRACE(phase);
         StepCounter counter;
         const std::vector<FrameSteps> frames = Count(counter, DisplayTimes(60, phase, 600, jitter));
-        // The first two frames find the display's phase; then it is held.
+        // From the third frame on the display is known to run at 60 Hz.
         for (size_t k = 2; k < frames.size(); ++k) {
             ASSERT_EQ(frames[k].steps, 1) << "frame " << k;
-            ASSERT_EQ(frames[k].fraction, 0.0) << "frame " << k;
+            // Frames on the ticks draw at the steps; the others where the
+            // song time is between them, within the jitter (2 ms), the
+            // snap to a step (2.5 ms) and the clock's whole ms; a frame just
+            // before a tick draws at its step.
+            if (phase == 0.0 || phase == 16.6) {
+                ASSERT_EQ(frames[k].fraction, 0.0) << "frame " << k;
+            } else {
+                const double off = frames[k].fraction - phase * 0.06;  // ticks, up to a whole tick
+                ASSERT_LE(std::fabs(off - std::round(off)), 0.3) << "frame " << k;
+            }
         }
         EXPECT_GE(frames[1].steps, 1);
         EXPECT_NEAR(static_cast<double>(counter.taken), 600 + phase * 0.06, 1.0);
@@ -144,7 +153,7 @@ TEST(CountSteps, OtherRatesMoveOnEveryFrameAndDrawTheGridOnItsTicks) {
 
 TEST(CountSteps, StalledFrameTakesEveryTickItMissed) {
     StepCounter counter;
-    std::vector<int> times = DisplayTimes(60, 5.0, 30);
+    std::vector<int> times = DisplayTimes(60, 0.0, 30);
     const int stalledAt = times.back() + 100;  // six ticks late
     times.push_back(stalledAt);
     for (int k = 1; k <= 30; ++k) {
