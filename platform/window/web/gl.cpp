@@ -56,6 +56,7 @@ WebGlContext::~WebGlContext() {
 // frame per display refresh, and the page stays responsive in between.
 BOOL SwapBuffers(HDC deviceContext) {
     if (deviceContext == nullptr || !PlatformIsLive(deviceContext->window)) return FALSE;
+    PlatformFlushGl();
     const PlatformConfig& config = PlatformCurrentConfig();
     if (config.onPresent) config.onPresent();
     CallPageBeforePresent();
@@ -76,10 +77,12 @@ HGLRC wglCreateContext(HDC deviceContext) {
     emscripten_webgl_make_context_current(0);
     auto* context = new WebGlContext(webgl, deviceContext->window);
     PlatformAddGlContext(context);
+    windowSystem.gl = GlBatch{};  // the new context's emulation starts afresh too
     return context;
 }
 
 BOOL wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
+    PlatformFlushGl();  // into the context that was current
     if (renderContext == nullptr) {
         emscripten_webgl_make_context_current(0);
         windowSystem.current = nullptr;

@@ -1,10 +1,9 @@
 // GL calls that emscripten's fixed-function emulation over WebGL answers
 // differently from a desktop OpenGL 1.1, defined here so that they take the
-// place of the emulation's own at link time. Everything else is the
-// emulation's.
-#include <emscripten/html5.h>
-
+// place of the emulation's own at link time. The immediate mode and the
+// matrices are gl_batch.cpp's; everything else is the emulation's.
 #include "platform/gl.h"
+#include "window/web/internal.h"
 
 extern "C" {
 
@@ -12,43 +11,10 @@ extern "C" {
 void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const void* pixels);
 void emscripten_glHint(GLenum target, GLenum mode);
-void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void emscripten_glMatrixMode(GLenum mode);
-void emscripten_glLoadIdentity();
-void emscripten_gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
 
 }  // extern "C"
 
-namespace {
-
-bool NoCurrentContext() { return emscripten_webgl_get_current_context() == 0; }
-
-}  // namespace
-
 extern "C" {
-
-// A window procedure sets the projection on WM_SIZE, which creation sends
-// before any GL context exists. Desktop GL ignores calls made with no
-// current context; the emulation would fail on them.
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (NoCurrentContext()) return;
-    emscripten_glViewport(x, y, width, height);
-}
-
-void glMatrixMode(GLenum mode) {
-    if (NoCurrentContext()) return;
-    emscripten_glMatrixMode(mode);
-}
-
-void glLoadIdentity() {
-    if (NoCurrentContext()) return;
-    emscripten_glLoadIdentity();
-}
-
-void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    if (NoCurrentContext()) return;
-    emscripten_gluPerspective(fovy, aspect, zNear, zFar);
-}
 
 // OpenGL 1.1 takes the number of colour components (1-4) as the internal
 // format; WebGL takes only a format name, and answers INVALID_VALUE to a
@@ -62,6 +28,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
         case 4: internalFormat = GL_RGBA; break;
         default: break;
     }
+    PlatformFlushGl();  // the quads collected so far were given the old image
     emscripten_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 

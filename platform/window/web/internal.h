@@ -6,10 +6,14 @@
 //   window.cpp     the window, cursor, full screen
 //   messages.cpp   the message queue, page events as messages, message boxes
 //   gl.cpp         presenting, WGL
-//   gl_fixes.cpp   three GL calls the browser's GL emulation gets wrong
+//   gl_batch.cpp   the immediate mode and the model-view matrix, batched
+//   gl_fixes.cpp   GL calls the browser's GL emulation gets wrong
 // What runs on the page itself (dialogs, the end of the demo) is in page.html.
 #pragma once
 
+#include <vector>
+
+#include "platform/gl.h"
 #include "platform/win32.h"
 #include "window/backend.h"
 
@@ -25,11 +29,35 @@ struct WebGlContext final : PlatformGlContext {
     ~WebGlContext() override;
 };
 
+// One vertex of the collected triangles, as the one draw reads it.
+struct BatchVertex {
+    float x, y, z;     // eye coordinates (the model-view matrix applied)
+    float s, t;        // texture coordinates
+    float r, g, b, a;  // colour, 0..1
+};
+
+// The immediate mode's state (gl_batch.cpp); new with each GL context.
+struct GlBatch {
+    double modelView[16];                // column-major, as GL's; the emulation's stays the identity
+    GLenum matrixMode = GL_MODELVIEW;    // the matrix the program works on
+    float colour[4] = {1, 1, 1, 1};      // current colour, 0..1
+    float texCoord[2] = {0, 0};          // current texture coordinates
+    GLenum primitive = 0;                // between glBegin and glEnd: its mode; else 0
+    BatchVertex quad[4];                 // the quad being given
+    int quadVertices = 0;                // 0..3
+    std::vector<BatchVertex> triangles;  // collected, not drawn yet
+    GLuint boundTexture = 0;             // the 2D texture bound, when known
+    bool textureKnown = false;
+
+    GlBatch();
+};
+
 // Everything the backend keeps between calls. Zero state is "not started".
 struct WebWindowSystem : WindowRecords {
     bool started = false;
     WebGlContext* current = nullptr;  // the context made current
     bool fullScreen = false;          // the canvas was given the whole screen
+    GlBatch gl;                       // of the current context
 };
 
 extern WebWindowSystem windowSystem;
@@ -45,4 +73,8 @@ void PlatformRestoreDisplay();
 void PlatformListenToPage();
 void PlatformStopListening();
 
+// ---- GL (gl_batch.cpp) ------------------------------------------------------------
 
+// Draws the triangles collected so far, in one call. Everything that changes
+// what a draw does calls it first; so does presenting a frame.
+void PlatformFlushGl();
