@@ -1,0 +1,80 @@
+// The web page's frame rate in each stretch of the choreography, and the
+// WebGL draw calls per frame, in one browser (run by bench/web/run through
+// tests/web/session). Answers No to the question, then notes at every frame
+// about to be shown the wall time, the song time and the draws since the
+// last frame, until the song passes the last stretch.
+'use strict';
+
+const path = require('node:path');
+const {Browser, serveFolder, withTimeout} = require('../../tests/web/browser.js');
+
+// Song times, ms: the stretches measured (rows of the choreography).
+const kStretches = [
+  {name: 'star field (row 1)', from: 2000, to: 9000},
+  {name: 'plates (rows 3-4)', from: 16000, to: 34000},
+  {name: 'particle cloud (row 5)', from: 36000, to: 54000},
+  {name: 'star field (row 6)', from: 61000, to: 79000},
+];
+const kLastMs = 79000;
+
+// Counts the context's draw calls; at each frame notes [wall ms, song ms, draws].
+const kInstrumentPage = `(() => {
+  const bench = window.plixBench = {frames: [], draws: 0, counting: false};
+  Module.plixBeforePresent = () => {
+    const gl = Module.ctx;
+    if (gl && !bench.counting) {
+      for (const name of ['drawArrays', 'drawElements']) {
+        const original = gl[name].bind(gl);
+        gl[name] = (...args) => { ++bench.draws; return original(...args); };
+      }
+      bench.counting = true;
+    }
+    bench.frames.push([performance.now(), Module.plixSongClock.songMs, bench.draws]);
+    bench.draws = 0;
+  };
+  return true;
+})()`;
+
+function parseArguments(argv) {
+  const options = {};
+  for (let i = 0; i < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const needed of ['engine', 'page', 'work']) {
+    if (!options[needed]) throw new Error(`--${needed} is missing`);
+  }
+  options.page = path.resolve(options.page);
+  return options;
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const server = await serveFolder(options.page);
+  const browser = await Browser.launch(options.engine);
+  try {
+    const page = await browser.page(server.url);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    await page.evaluate(kInstrumentPage);
+    await page.click('#dialog-buttons button:nth-child(2)');  // No
+    await withTimeout(page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastMs}`, kLastMs + 60000,
+                                   'the song to pass the last stretch'), kLastMs + 90000, 'the run');
+    const frames = await page.evaluate('plixBench.frames', 60000);
+    console.log(`| stretch (${options.engine}) | song time (ms) | frames | frames per second | draws per frame (median) |`);
+    console.log('|---|---|---|---|---|');
+    for (const stretch of kStretches) {
+      const inside = frames.filter(f => f[1] >= stretch.from && f[1] < stretch.to);
+      const seconds = (inside[inside.length - 1][0] - inside[0][0]) / 1000;
+      const fps = (inside.length - 1) / seconds;
+      console.log(`| ${stretch.name} | ${stretch.from}-${stretch.to} | ${inside.length} | ${fps.toFixed(1)} | ` +
+                  `${median(inside.map(f => f[2]))} |`);
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main().catch(failure => {
+  console.error(`frame_rates: ${failure.stack || failure}`);
+  process.exitCode = 1;
+});
