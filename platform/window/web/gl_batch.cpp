@@ -7,17 +7,20 @@
 // more than the frame has. Here GL_QUADS vertices are transformed by the
 // model-view matrix, which is kept on this side (the emulation's stays the
 // identity), and appended with their texture coordinates and colour to one
-// list of triangles. The list is drawn in one call (PlatformFlushGl) before
+// list. The list is drawn in one call (PlatformFlushGl: client arrays drawn
+// as GL_QUADS, which the emulation turns into triangles through an index
+// buffer it keeps on the GPU, so only the vertices are uploaded) before
 // anything that changes what a draw would do (the bound texture, what is
 // enabled, the blending, the texture's parameters or image, the viewport or
 // the projection), before a clear and before the frame is shown. Within the
-// one draw, GL keeps the triangles' order, so every pixel blends as it did.
+// one draw, GL keeps the primitives' order, so every pixel blends as it did.
 //
 // Only GL_QUADS are collected (the demo draws nothing else); any other
 // primitive is handed to the emulation as before, with the matrix loaded.
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "platform/gl.h"
 #include "window/web/internal.h"
@@ -29,7 +32,6 @@ void emscripten_glBegin(GLenum mode);
 void emscripten_glEnd();
 void emscripten_glVertex3f(GLfloat x, GLfloat y, GLfloat z);
 void emscripten_glTexCoord2f(GLfloat s, GLfloat t);
-void emscripten_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void emscripten_glLoadMatrixf(const GLfloat* matrix);
 void emscripten_glLoadIdentity();
 void emscripten_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
@@ -47,13 +49,23 @@ void emscripten_glDisableClientState(GLenum array);
 void emscripten_glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
 void emscripten_glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
 void emscripten_glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void emscripten_glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a);
 void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 
 }  // extern "C"
 
 namespace {
 
+// Quads drawn in one call at most: the emulation's buffers for client
+// arrays hold 2 MB, and its quad indices are 16-bit.
+constexpr std::size_t kMostQuads = 16384;
+
 GlBatch& Batch() { return windowSystem.gl; }
+
+// A colour component as GL stores 0..1 in 8 bits.
+GLubyte ToByte(GLfloat c) {
+    return static_cast<GLubyte>(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f));
+}
 
 bool NoCurrentContext() { return emscripten_webgl_get_current_context() == 0; }
 
@@ -94,24 +106,24 @@ GlBatch::GlBatch() {
 
 void PlatformFlushGl() {
     GlBatch& batch = Batch();
-    if (batch.triangles.empty()) return;
+    if (batch.quads.empty()) return;
     if (NoCurrentContext()) {
-        batch.triangles.clear();
+        batch.quads.clear();
         return;
     }
-    const BatchVertex* first = batch.triangles.data();
+    const BatchVertex* first = batch.quads.data();
     const GLsizei stride = sizeof(BatchVertex);
     emscripten_glEnableClientState(GL_VERTEX_ARRAY);
     emscripten_glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     emscripten_glEnableClientState(GL_COLOR_ARRAY);
     emscripten_glVertexPointer(3, GL_FLOAT, stride, &first->x);
     emscripten_glTexCoordPointer(2, GL_FLOAT, stride, &first->s);
-    emscripten_glColorPointer(4, GL_FLOAT, stride, &first->r);
-    emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.triangles.size()));
+    emscripten_glColorPointer(4, GL_UNSIGNED_BYTE, stride, &first->r);
+    emscripten_glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch.quads.size()));
     emscripten_glDisableClientState(GL_COLOR_ARRAY);
     emscripten_glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     emscripten_glDisableClientState(GL_VERTEX_ARRAY);
-    batch.triangles.clear();
+    batch.quads.clear();
 }
 
 extern "C" {
@@ -128,14 +140,18 @@ void glBegin(GLenum mode) {
     for (int i = 0; i < 16; ++i) matrix[i] = static_cast<GLfloat>(batch.modelView[i]);
     emscripten_glMatrixMode(GL_MODELVIEW);
     emscripten_glLoadMatrixf(matrix);
-    emscripten_glColor4f(batch.colour[0], batch.colour[1], batch.colour[2], batch.colour[3]);
+    emscripten_glColor4ub(batch.colour[0], batch.colour[1], batch.colour[2], batch.colour[3]);
     emscripten_glTexCoord2f(batch.texCoord[0], batch.texCoord[1]);
     emscripten_glBegin(mode);
 }
 
 void glEnd() {
     GlBatch& batch = Batch();
-    if (batch.primitive != GL_QUADS && batch.primitive != 0) {
+    if (batch.primitive == GL_QUADS) {
+        // A quad left incomplete is not drawn, as in GL.
+        batch.quads.resize(batch.quads.size() - static_cast<std::size_t>(batch.quadVertices));
+        batch.quadVertices = 0;
+    } else if (batch.primitive != 0) {
         emscripten_glEnd();
         emscripten_glLoadIdentity();
         emscripten_glMatrixMode(batch.matrixMode);
@@ -149,8 +165,9 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         emscripten_glVertex3f(x, y, z);
         return;
     }
+    if (batch.quadVertices == 0 && batch.quads.size() >= 4 * kMostQuads) PlatformFlushGl();
     const double* m = batch.modelView;
-    BatchVertex& v = batch.quad[batch.quadVertices++];
+    BatchVertex v;
     v.x = static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12]);
     v.y = static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13]);
     v.z = static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]);
@@ -160,11 +177,8 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     v.g = batch.colour[1];
     v.b = batch.colour[2];
     v.a = batch.colour[3];
-    if (batch.quadVertices == 4) {  // two triangles: 0 1 2 and 0 2 3
-        const BatchVertex* q = batch.quad;
-        batch.triangles.insert(batch.triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-        batch.quadVertices = 0;
-    }
+    batch.quads.push_back(v);
+    batch.quadVertices = (batch.quadVertices + 1) % 4;
 }
 
 void glTexCoord2f(GLfloat s, GLfloat t) {
@@ -174,17 +188,17 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
     if (batch.primitive != GL_QUADS && batch.primitive != 0) emscripten_glTexCoord2f(s, t);
 }
 
-void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
     GlBatch& batch = Batch();
     batch.colour[0] = red;
     batch.colour[1] = green;
     batch.colour[2] = blue;
     batch.colour[3] = alpha;
-    if (batch.primitive != GL_QUADS && batch.primitive != 0) emscripten_glColor4f(red, green, blue, alpha);
+    if (batch.primitive != GL_QUADS && batch.primitive != 0) emscripten_glColor4ub(red, green, blue, alpha);
 }
 
-void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
-    glColor4f(red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f);
+void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    glColor4ub(ToByte(red), ToByte(green), ToByte(blue), ToByte(alpha));
 }
 
 // ---- Matrices -------------------------------------------------------------------

@@ -29,23 +29,22 @@ struct WebGlContext final : PlatformGlContext {
     ~WebGlContext() override;
 };
 
-// One vertex of the collected triangles, as the one draw reads it.
+// One vertex of the collected quads, as the one draw reads it (24 bytes).
 struct BatchVertex {
-    float x, y, z;     // eye coordinates (the model-view matrix applied)
-    float s, t;        // texture coordinates
-    float r, g, b, a;  // colour, 0..1
+    float x, y, z;           // eye coordinates (the model-view matrix applied)
+    float s, t;              // texture coordinates
+    GLubyte r, g, b, a;      // colour, 0..255 for 0..1
 };
 
 // The immediate mode's state (gl_batch.cpp); new with each GL context.
 struct GlBatch {
     double modelView[16];                // column-major, as GL's; the emulation's stays the identity
     GLenum matrixMode = GL_MODELVIEW;    // the matrix the program works on
-    float colour[4] = {1, 1, 1, 1};      // current colour, 0..1
+    GLubyte colour[4] = {255, 255, 255, 255};  // current colour, 0..255 for 0..1
     float texCoord[2] = {0, 0};          // current texture coordinates
     GLenum primitive = 0;                // between glBegin and glEnd: its mode; else 0
-    BatchVertex quad[4];                 // the quad being given
-    int quadVertices = 0;                // 0..3
-    std::vector<BatchVertex> triangles;  // collected, not drawn yet
+    int quadVertices = 0;                // of the quad being given, 0..3
+    std::vector<BatchVertex> quads;      // collected, not drawn yet: four vertices a quad
     GLuint boundTexture = 0;             // the 2D texture bound, when known
     bool textureKnown = false;
 
@@ -75,6 +74,6 @@ void PlatformStopListening();
 
 // ---- GL (gl_batch.cpp) ------------------------------------------------------------
 
-// Draws the triangles collected so far, in one call. Everything that changes
+// Draws the quads collected so far, in one call. Everything that changes
 // what a draw does calls it first; so does presenting a frame.
 void PlatformFlushGl();
