@@ -315,12 +315,16 @@ TEST_F(CaptureTest, IgnoredSignalsAndAnUnreadStderrLeaveTheCaptureWhole) {
     }
 }
 
-// Stopped before its first frame, a capture writes nothing at all.
-TEST_F(CaptureTest, InterruptBeforeTheFirstFrameWritesNothing) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"early.mp4"},
-                                                std::vector<std::string>{"--no-audio", "early.mp4"}}) {
+// Stopped before the first frame it writes, a capture writes nothing at
+// all. The frames before --from are drawn and not written, which keeps the
+// first written frame far from the signal however fast the machine starts
+// the capture.
+TEST_F(CaptureTest, InterruptBeforeTheFirstWrittenFrameWritesNothing) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--from", "120000", "early.mp4"},
+          std::vector<std::string>{"--from", "120000", "--no-audio", "early.mp4"}}) {
         plixtest::Program capture(Argv(args), InScratch());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         capture.Signal(SIGINT);
         const ProgramResult run = capture.Wait();
         EXPECT_EQ(run.exitCode, 130) << run.output;
