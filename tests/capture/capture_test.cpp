@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -27,6 +26,7 @@ namespace {
 
 using plixtest::ReferenceRender;
 
+using plixtest::CaptureFrameName;
 using plixtest::EntriesOf;
 using plixtest::ProgramOptions;
 using plixtest::ProgramResult;
@@ -88,12 +88,6 @@ std::vector<std::int64_t> FramesBetween(std::int64_t fromMs, std::int64_t toMs, 
     return frames;
 }
 
-std::string FrameName(std::int64_t k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
-    return name;
-}
-
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
@@ -153,11 +147,12 @@ TEST_F(CaptureTest, FramesAndSoundAreDeterministicAndSampleExact) {
 
     const std::vector<std::int64_t> frames = FramesBetween(1400, 1600, 60, 1);
     for (std::int64_t k : frames) {
-        ASSERT_TRUE(fs::exists(dir() / "a" / FrameName(k))) << FrameName(k);
-        EXPECT_EQ(ReadBytes(dir() / "a" / FrameName(k)), ReadBytes(dir() / "b" / FrameName(k))) << FrameName(k);
+        ASSERT_TRUE(fs::exists(dir() / "a" / CaptureFrameName(k))) << CaptureFrameName(k);
+        EXPECT_EQ(ReadBytes(dir() / "a" / CaptureFrameName(k)), ReadBytes(dir() / "b" / CaptureFrameName(k)))
+            << CaptureFrameName(k);
     }
-    EXPECT_FALSE(fs::exists(dir() / "a" / FrameName(frames.front() - 1)));
-    EXPECT_FALSE(fs::exists(dir() / "a" / FrameName(frames.back() + 1)));
+    EXPECT_FALSE(fs::exists(dir() / "a" / CaptureFrameName(frames.front() - 1)));
+    EXPECT_FALSE(fs::exists(dir() / "a" / CaptureFrameName(frames.back() + 1)));
     EXPECT_EQ(ReadBytes(dir() / "a/audio.wav"), ReadBytes(dir() / "b/audio.wav"));
 
     // The sound of exactly those frames: samples [k0 x 44100 / 60, (k1 + 1) x 44100 / 60).
@@ -173,7 +168,7 @@ TEST_F(CaptureTest, FramesAndSoundAreDeterministicAndSampleExact) {
 
 TEST_F(CaptureTest, FrameAtSongTime1500ShowsTheFirstCaptionHalfWayIn) {
     ASSERT_EQ(Capture({"--from", "1500", "--to", "1500", "--no-audio", "out"}).exitCode, 0);
-    const fs::path frame = dir() / "out" / FrameName(90);  // 1500 ms at 60 fps
+    const fs::path frame = dir() / "out" / CaptureFrameName(90);  // 1500 ms at 60 fps
     ASSERT_TRUE(fs::exists(frame));
     // The caption's left edge, x0 = 2.5 view units at depth 5, lands at
     // (1 + 2.5 / 5 x cot(22.5 deg) / (4 / 3)) x 320 = 609.7 px; it spans
@@ -188,7 +183,7 @@ TEST_F(CaptureTest, FractionalFrameRateNamesFramesByTheirIndex) {
     ASSERT_EQ(Capture({"--fps", "60000/1001", "--from", "1000", "--to", "1100", "--no-audio", "out"}).exitCode, 0);
     const std::vector<std::int64_t> frames = FramesBetween(1000, 1100, 60000, 1001);
     std::vector<std::string> expected;
-    for (std::int64_t k : frames) expected.push_back(FrameName(k));
+    for (std::int64_t k : frames) expected.push_back(CaptureFrameName(k));
     EXPECT_EQ(EntriesOf(dir() / "out"), expected);
 }
 
@@ -223,7 +218,7 @@ TEST_F(CaptureTest, ASymbolicLinkOutputIsWrittenThrough) {
         {"absolute, through another link",
          {{"clip.mp4", (dir() / "hop.mp4").string()}, {"hop.mp4", "videos/real.mp4"}}, "clip.mp4",
          "videos/real.mp4"},
-        {"to a folder", {{"frames", "shots"}}, "frames", "shots/" + FrameName(6)},
+        {"to a folder", {{"frames", "shots"}}, "frames", "shots/" + CaptureFrameName(6)},
     };
     for (const Case& c : cases) {
         fs::create_directory(dir() / "videos");
@@ -292,7 +287,7 @@ TEST_F(CaptureTest, IgnoredSignalsAndAnUnreadStderrLeaveTheCaptureWhole) {
         {"stderr a pipe nobody reads", {}, 0, true},
     };
     std::vector<std::string> expected;
-    for (std::int64_t k : FramesBetween(0, 2000, 60, 1)) expected.push_back(FrameName(k));
+    for (std::int64_t k : FramesBetween(0, 2000, 60, 1)) expected.push_back(CaptureFrameName(k));
     expected.push_back("audio.wav");
     std::sort(expected.begin(), expected.end());
     const std::int64_t samples = static_cast<std::int64_t>(FramesBetween(0, 2000, 60, 1).size()) * 44100 / 60;
@@ -302,7 +297,7 @@ TEST_F(CaptureTest, IgnoredSignalsAndAnUnreadStderrLeaveTheCaptureWhole) {
         options.stderrToClosedPipe = c.stderrUnread;
         plixtest::Program capture(Argv({"--to", "2000", "out"}), options);
         if (c.sent != 0) {
-            while (!fs::exists(dir() / "out" / FrameName(1)) && !capture.Ended()) {
+            while (!fs::exists(dir() / "out" / CaptureFrameName(1)) && !capture.Ended()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             capture.Signal(c.sent);
@@ -340,11 +335,11 @@ TEST_F(CaptureTest, AnEarlierCaptureIsReplacedOnlyWhenAskedAndOnlyItsOwnFiles) {
     const ProgramResult refused = Capture({"--to", "50", "out"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("--force"), std::string::npos) << refused.output;
-    EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(6)));
+    EXPECT_TRUE(fs::exists(dir() / "out" / CaptureFrameName(6)));
 
     ASSERT_EQ(Capture({"--to", "50", "--force", "out"}).exitCode, 0);
     std::vector<std::string> expected = {"audio.wav", "frame-1.png"};
-    for (std::int64_t k : FramesBetween(0, 50, 60, 1)) expected.push_back(FrameName(k));
+    for (std::int64_t k : FramesBetween(0, 50, 60, 1)) expected.push_back(CaptureFrameName(k));
     expected.push_back("notes.txt");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(dir() / "out"), expected);
@@ -358,7 +353,7 @@ TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
     fs::create_symlink("clip.mkv", dir() / "link.mkv");
     const auto framesOf = [](std::int64_t toMs, std::int64_t fps) {
         std::string names;
-        for (std::int64_t k : FramesBetween(0, toMs, fps, 1)) names += FrameName(k) + " ";
+        for (std::int64_t k : FramesBetween(0, toMs, fps, 1)) names += CaptureFrameName(k) + " ";
         return names;
     };
     struct Case {
@@ -381,7 +376,7 @@ TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
         plixtest::Program first(Argv(c.first), InScratch());
         if (!c.startTogether) {
             // Until the first has a frame out, or a picture under way.
-            for (int i = 0; i < 600 && !fs::exists(out / FrameName(1)); ++i) {
+            for (int i = 0; i < 600 && !fs::exists(out / CaptureFrameName(1)); ++i) {
                 std::vector<std::string> left = Left();
                 if (std::any_of(left.begin(), left.end(), [](const std::string& n) {
                         return n.rfind(".plix-capture-", 0) == 0 && n.find("lock") == std::string::npos;
@@ -422,7 +417,7 @@ TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
         if (fs::path(output).has_extension()) {
             WaitForPicture(dir(), 1);
         } else {
-            while (!fs::exists(dir() / output / FrameName(1)) && !killed.Ended()) {
+            while (!fs::exists(dir() / output / CaptureFrameName(1)) && !killed.Ended()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         }
@@ -486,14 +481,14 @@ TEST_F(CaptureTest, DataFolderAndEndOfOptions) {
         Argv({"--data", dir().string(), "--no-audio", "--from", "1500", "--to", "1500", "--", "-frames"}),
         fromElsewhere);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(EntriesOf(elsewhere.path() / "-frames"), std::vector<std::string>{FrameName(90)});
+    EXPECT_EQ(EntriesOf(elsewhere.path() / "-frames"), std::vector<std::string>{CaptureFrameName(90)});
 }
 
 TEST_F(CaptureTest, NeedsNeitherADisplayNorASoundDevice) {
     const ProgramResult run =
         Capture({"--from", "1500", "--to", "1510", "out"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=nosuchdriver"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(fs::exists(dir() / "out" / FrameName(90)));
+    EXPECT_TRUE(fs::exists(dir() / "out" / CaptureFrameName(90)));
 }
 
 // A working directory that was removed, or an entry named like a frame that
@@ -501,7 +496,7 @@ TEST_F(CaptureTest, NeedsNeitherADisplayNorASoundDevice) {
 // the user's entries stay as they were.
 TEST_F(CaptureTest, UnreadablePlacesAreExplainedNotAborted) {
     fs::create_directory(dir() / "loop");
-    fs::create_symlink(FrameName(1), dir() / "loop" / FrameName(1));
+    fs::create_symlink(CaptureFrameName(1), dir() / "loop" / CaptureFrameName(1));
     struct Case {
         bool cwdRemoved;  // run from a working directory removed under it
         std::vector<std::string> args;
@@ -511,7 +506,7 @@ TEST_F(CaptureTest, UnreadablePlacesAreExplainedNotAborted) {
         {true, {"--data", dir().string(), "--no-audio", "frames"}, "cannot tell where frames is"},
         {false, {"--no-audio", "--to", "50", "loop"}, "the output directory loop is not empty"},
         {false, {"--force", "--to", "50", "loop"},
-         "cannot replace the earlier capture in loop: loop/" + FrameName(1) + " is a symbolic link"},
+         "cannot replace the earlier capture in loop: loop/" + CaptureFrameName(1) + " is a symbolic link"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = Argv(c.args);
@@ -523,8 +518,8 @@ TEST_F(CaptureTest, UnreadablePlacesAreExplainedNotAborted) {
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("plix-capture: " + c.says), std::string::npos) << run.output;
         EXPECT_EQ(Left(), std::vector<std::string>{"loop"});
-        EXPECT_EQ(EntriesOf(dir() / "loop"), std::vector<std::string>{FrameName(1)});
-        EXPECT_EQ(fs::read_symlink(dir() / "loop" / FrameName(1)), FrameName(1));
+        EXPECT_EQ(EntriesOf(dir() / "loop"), std::vector<std::string>{CaptureFrameName(1)});
+        EXPECT_EQ(fs::read_symlink(dir() / "loop" / CaptureFrameName(1)), CaptureFrameName(1));
     }
 }
 

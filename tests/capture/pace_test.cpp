@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,11 +34,10 @@ protected:
     }
 
     static Picture FrameAt(const fs::path& dir, std::int64_t k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
+        const fs::path file = dir / plixtest::CaptureFrameName(k);
         Picture picture;
         std::string error;
-        EXPECT_TRUE(plixtest::ReadPng((dir / name).string(), &picture, &error)) << dir / name << ": " << error;
+        EXPECT_TRUE(plixtest::ReadPng(file.string(), &picture, &error)) << file << ": " << error;
         return picture;
     }
 

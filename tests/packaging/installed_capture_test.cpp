@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "capture/frame_timing.h"
 #include "install_trees.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -58,12 +58,6 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FrameName(std::int64_t k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
-    return name;
-}
-
 class InstalledCapture : public testing::TestWithParam<std::tuple<InstallTree, CaptureCase>> {};
 
 TEST_P(InstalledCapture, WritesTheFramesTheBuiltProgramWritesInTheCallersDirectory) {
@@ -93,7 +87,7 @@ TEST_P(InstalledCapture, WritesTheFramesTheBuiltProgramWritesInTheCallersDirecto
     const std::int64_t first = timing.FirstFrameFrom(c.fromMs), last = timing.LastFrameUpTo(c.toMs);
     ASSERT_LE(first, last);
     std::vector<std::string> expected;
-    for (std::int64_t k = first; k <= last; ++k) expected.push_back(FrameName(k));
+    for (std::int64_t k = first; k <= last; ++k) expected.push_back(plixtest::CaptureFrameName(k));
     if (c.audio) expected.push_back("audio.wav");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesBelow(output), expected) << "in " << output;
@@ -152,7 +146,7 @@ TEST(InstalledCaptureLink, FindsTheDataThroughASymbolicLink) {
     const auto run = RunProgram({"./my-capture", "--no-audio", "--from", "1500", "--to", "1500", "frames"},
                                 caller.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(FilesBelow(caller / "frames"), std::vector<std::string>{FrameName(FrameTiming{60, 1}.FirstFrameFrom(1500))});
+    EXPECT_EQ(FilesBelow(caller / "frames"), std::vector<std::string>{plixtest::CaptureFrameName(FrameTiming{60, 1}.FirstFrameFrom(1500))});
 }
 
 }  // namespace

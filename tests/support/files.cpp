@@ -1,6 +1,7 @@
 #include "tests/support/files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -33,6 +34,12 @@ std::vector<std::string> EntriesOf(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string CaptureFrameName(std::int64_t k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
+    return name;
 }
 
 }  // namespace plixtest

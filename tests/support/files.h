@@ -19,4 +19,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // Names of the entries directly inside `dir`, sorted; hidden ones too.
 std::vector<std::string> EntriesOf(const std::filesystem::path& dir);
 
+// The name plix-capture gives frame k in a folder of frames: frame-NNNNNN.png.
+std::string CaptureFrameName(std::int64_t k);
+
 }  // namespace plixtest
