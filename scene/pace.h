@@ -41,6 +41,12 @@ struct FrameSteps {
 // Pace::Frame: one step, drawn where it started (before the step).
 constexpr FrameSteps kOneStepPerFrame{1, 0.0};
 
+// A value drawn `fraction` of the way from `before` (the last step's start)
+// to `now`; exactly `before` at fraction 0, as one step per frame draws.
+inline double BetweenSteps(double before, double now, double fraction) {
+    return fraction == 0.0 ? before : before + fraction * (now - before);
+}
+
 // The ticks of one schedule row's window, as indices on the 60-Hz grid,
 // and the steps the effect's earlier rows hold.
 struct TickWindow {

@@ -35,10 +35,6 @@ void Step(Particle& p) {
     p.vy = p.vy - py / kStepsPerUnit;
     p.vz = p.vz - pz / kStepsPerUnit;
 }
-
-double Between(double before, double now, double fraction) {
-    return fraction == 0.0 ? before : before + fraction * (now - before);
-}
 }  // namespace
 
 void InitParticleCloud() {
@@ -68,9 +64,9 @@ void DrawParticleCloud(FrameSteps steps) {
             Step(p);
         }
 
-        const double px = Between(before.x, p.x, steps.fraction);
-        const double py = Between(before.y, p.y, steps.fraction);
-        const double pz = Between(before.z, p.z, steps.fraction);
+        const double px = BetweenSteps(before.x, p.x, steps.fraction);
+        const double py = BetweenSteps(before.y, p.y, steps.fraction);
+        const double pz = BetweenSteps(before.z, p.z, steps.fraction);
         glColor4ub(p.r, p.g, p.b, kHalfAlpha);
         DrawTexturedQuad(px - kHalfSize, py - kHalfSize, px + kHalfSize, py + kHalfSize,
                          pz - kCloudDistance);

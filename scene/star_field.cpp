@@ -60,11 +60,9 @@ void DrawStarField(int offset, FrameSteps steps) {
 
         const double before = depthsBeforeStep[i];
         const double now = star.z;
-        double depth = before;  // view units
+        double depth = BetweenSteps(before, now, steps.fraction);  // view units
         if (now > before) {
             depth = steps.fraction < 0.5 ? before : now;  // wrapped: no smear
-        } else if (steps.fraction != 0.0) {
-            depth = before + steps.fraction * (now - before);
         }
         const double cx = star.x / kPositionScale;
         const double cy = star.y / kPositionScale;
