@@ -79,7 +79,8 @@ FrameSteps CountSteps(StepCounter& counter, const TickWindow& window, int songTi
     // A 60-Hz display whose frames fall where the count changes: its clock's
     // jitter alone would make them alternate between 0 and 2 steps. Two
     // intervals of about one tick, a frame within the jitter of the change:
-    // one step, drawn within that jitter of where the grid has it.
+    // one step, drawn at most the jitter and the snap away from where the
+    // grid has it.
     const bool sixtyHertz =
         counter.drawn && NearOne(interval) && NearOne(interval + counter.lastInterval - 1.0);
     const double change = position + kSnap;

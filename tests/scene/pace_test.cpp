@@ -91,9 +91,18 @@ TEST(CountSteps, SixtyHertzTakesOneStepPerFrameAtAnyPhaseAndJitter) {
     for (const double phase : {0.0, 2.4, 4.0, 8.3, 12.2, 14.2, 15.0, 16.6}) {
         SCOPED_TRACE(phase);
         StepCounter counter;
-        const std::vector<FrameSteps> frames = Count(counter, DisplayTimes(60, phase, 600, jitter));
-        // From the third frame on the display is known to run at 60 Hz.
-        for (size_t k = 2; k < frames.size(); ++k) {
+        const std::vector<int> times = DisplayTimes(60, phase, 600, jitter);
+        const std::vector<FrameSteps> frames = Count(counter, times);
+        long taken = 0;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            taken += frames[k].steps;
+            // Drawn where its song time puts it, a step being one tick (the
+            // window's first tick is its first step), within the snap to a
+            // step (0.15 tick) and the jitter a frame may be counted early or
+            // late by (0.2 tick here): never a whole step off.
+            const double songPosition = (times[k] - 35000) * 3 / 50.0;  // ticks
+            ASSERT_NEAR(DrawnAt(taken, frames[k]), songPosition, 0.35) << "frame " << k;
+            if (k < 2) continue;  // from the third frame on the display is known to run at 60 Hz
             ASSERT_EQ(frames[k].steps, 1) << "frame " << k;
             // Frames on the ticks draw at the steps; the others where the
             // song time is between them, within the jitter (2 ms), the
