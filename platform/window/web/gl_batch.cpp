@@ -69,6 +69,11 @@ GLubyte ToByte(GLfloat c) {
 
 bool NoCurrentContext() { return emscripten_webgl_get_current_context() == 0; }
 
+// Between glBegin and glEnd of a primitive the emulation draws itself.
+bool HandedToEmulation(const GlBatch& batch) {
+    return batch.primitive != 0 && batch.primitive != GL_QUADS;
+}
+
 // matrix := matrix x rotation by `degrees` about (x, y, z), as glRotatef
 // (column-major, like GL's).
 void Rotate(double* m, double degrees, double x, double y, double z) {
@@ -151,7 +156,7 @@ void glEnd() {
         // A quad left incomplete is not drawn, as in GL.
         batch.quads.resize(batch.quads.size() - static_cast<std::size_t>(batch.quadVertices));
         batch.quadVertices = 0;
-    } else if (batch.primitive != 0) {
+    } else if (HandedToEmulation(batch)) {
         emscripten_glEnd();
         emscripten_glLoadIdentity();
         emscripten_glMatrixMode(batch.matrixMode);
@@ -185,7 +190,7 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
     GlBatch& batch = Batch();
     batch.texCoord[0] = s;
     batch.texCoord[1] = t;
-    if (batch.primitive != GL_QUADS && batch.primitive != 0) emscripten_glTexCoord2f(s, t);
+    if (HandedToEmulation(batch)) emscripten_glTexCoord2f(s, t);
 }
 
 void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
@@ -194,7 +199,7 @@ void glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) {
     batch.colour[1] = green;
     batch.colour[2] = blue;
     batch.colour[3] = alpha;
-    if (batch.primitive != GL_QUADS && batch.primitive != 0) emscripten_glColor4ub(red, green, blue, alpha);
+    if (HandedToEmulation(batch)) emscripten_glColor4ub(red, green, blue, alpha);
 }
 
 void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {

@@ -12,10 +12,6 @@ void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
                              GLint border, GLenum format, GLenum type, const void* pixels);
 void emscripten_glHint(GLenum target, GLenum mode);
 
-}  // extern "C"
-
-extern "C" {
-
 // OpenGL 1.1 takes the number of colour components (1-4) as the internal
 // format; WebGL takes only a format name, and answers INVALID_VALUE to a
 // count (the texture stays black). A count becomes the format it stands for.
