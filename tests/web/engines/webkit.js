@@ -166,7 +166,7 @@ class WebKitBrowser {
     const {handle} = await this.inWindow(this.current || this.main, () => this.command('POST', '/window/new', {type: 'window'}));
     const page = new WebKitPage(this, handle);
     this.pages.push(page);
-    await this.inWindow(handle, () => this.command('POST', '/url', {url}));
+    await page.navigate(url);
     return page;
   }
 
@@ -234,8 +234,19 @@ class WebKitPage extends WebDriverActionsPage {
     }
   }
 
-  navigate(url) {
-    return this.command('POST', '/url', {url});
+  // Navigation answers at once (the session's page load strategy is none),
+  // so this waits until the document at `url` is the window's: an
+  // evaluation sent to the one before would be lost when it unloads.
+  async navigate(url) {
+    await this.command('POST', '/url', {url});
+    const target = new URL(url).href;
+    const deadline = Date.now() + 30000;
+    for (;;) {
+      const href = await this.evaluate('location.href').catch(() => null);
+      if (href === target) return;
+      if (Date.now() > deadline) throw new Error(`navigate: the window is at ${href}, not ${target}`);
+      await sleep(50);
+    }
   }
 }
 
