@@ -22,7 +22,7 @@ const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
 const {readPng, fromReadPixels, psnr} = require('./images.js');
-const {startRecording, readWav, readRaw, findSong} = require('./sound.js');
+const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation} = require('./sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
@@ -37,10 +37,6 @@ const kClockMedianToleranceMs = 10;
 const kClockSettledMs = 2000;
 const kHeardToleranceMs = 100;          // the song's start heard on the sound server against the page's clock
 const kHeardLevelDb = -40;              // at least this loud, dBFS, where the song plays
-const kHeardCorrelation = 0.9;          // what is heard against the song's own mix
-// Song times, ms, whose sound is looked for in a recording, one after the
-// other until one matches: a drop-out in one spoils only that one.
-const kHeardWindowsMs = [[1000, 3000], [3000, 5000], [5000, 7000]];
 const kReferenceMs = 45000;             // song time of the song's own mix the recordings are held to
 const kPhone = {width: 390, height: 844};  // px, a phone's window
 const kSoundHint = 'Click or press a key to start the sound.';
@@ -196,12 +192,7 @@ async function hearSong(context, name, during) {
   }
   const recorded = readRaw(file, context.reference.rate);
   fs.rmSync(file);
-  let found = null;
-  for (const windowMs of kHeardWindowsMs) {
-    const candidate = findSong(recorded, context.reference, {windowMs});
-    if (found === null || candidate.correlation > found.correlation) found = {...candidate, windowMs};
-    if (found.correlation >= kHeardCorrelation) break;
-  }
+  const found = findSongInWindows(recorded, context.reference);
   // When the song time 0 of the part found would have been heard.
   found.startedAtMs = recording.startedAtMs + found.windowStartSample * 1000 / context.reference.rate;
   return found;

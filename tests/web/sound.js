@@ -387,4 +387,21 @@ function findSong(recording, reference, options = {}) {
   return {songStartSample, windowStartSample: windowOffset, correlation: found.correlation, levelDb, gapsMs: gaps};
 }
 
-module.exports = {startRecording, readWav, readRaw, findSong};
+// Song times, ms, whose sound is looked for in a recording, one after the
+// other until one matches: a drop-out in one spoils only that one.
+const kHeardWindowsMs = [[1000, 3000], [3000, 5000], [5000, 7000]];
+const kHeardCorrelation = 0.9;  // what is heard against the song's own mix
+
+// findSong in the first of kHeardWindowsMs where the song is heard, or the
+// best of them; with its `windowMs`.
+function findSongInWindows(recording, reference) {
+  let found = null;
+  for (const windowMs of kHeardWindowsMs) {
+    const candidate = findSong(recording, reference, {windowMs});
+    if (found === null || candidate.correlation > found.correlation) found = {...candidate, windowMs};
+    if (found.correlation >= kHeardCorrelation) break;
+  }
+  return found;
+}
+
+module.exports = {startRecording, readWav, readRaw, findSong, findSongInWindows, kHeardWindowsMs, kHeardCorrelation};

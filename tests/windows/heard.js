@@ -4,13 +4,15 @@
 //                                SIGTERM; prints {startedAtMs}, the epoch ms
 //                                of the recording's first sample
 //   node heard.js find FILE REFERENCE.wav
-//                                prints {songStartMs, correlation, levelDb,
-//                                lateMs, gaps}: when (ms into the recording) the
-//                                song's first frame was heard, how well it
-//                                matched, and how far the song had fallen
-//                                behind by the end of the recording (drop-outs)
+//                                prints {songStartMs, correlation, windowMs,
+//                                levelDb, lateMs, gaps}: when (ms into the
+//                                recording) the song's first frame was heard,
+//                                how well the song times windowMs matched (the
+//                                first part of the song without a drop-out in
+//                                it), and how far the song had fallen behind by
+//                                the end of the recording (drop-outs)
 'use strict';
-const {startRecording, readRaw, readWav, findSong} = require('../web/sound.js');
+const {startRecording, readRaw, readWav, findSongInWindows} = require('../web/sound.js');
 
 async function record(file) {
   const recording = await startRecording(file);
@@ -21,10 +23,11 @@ async function record(file) {
 
 function find(file, referenceFile) {
   const reference = readWav(referenceFile);
-  const found = findSong(readRaw(file, reference.rate), reference);
+  const found = findSongInWindows(readRaw(file, reference.rate), reference);
   console.log(JSON.stringify({
-    songStartMs: found.windowStartSample * 1000 / reference.rate,
+    songStartMs: found.songStartSample * 1000 / reference.rate,
     correlation: found.correlation,
+    windowMs: found.windowMs,
     levelDb: found.levelDb,
     lateMs: found.gapsMs.reduce((sum, gap) => sum + gap.shiftMs, 0),
     gaps: found.gapsMs,
