@@ -45,9 +45,12 @@ const kWholeRunMs = 240000;             // the test fails rather than hang past 
 // Frames read back from the page, by name, with the song time window each
 // is taken in: two plate effects, which follow the song time, and the star
 // field and particle cloud, which the page's default pace steps 60 times a
-// second of song time. Those `stepped` are taken only at a song time at which
-// a 60-fps capture draws a frame (floor(k x 50 / 3) ms), and compared with
-// that frame: the page draws what a 60-Hz display draws there.
+// second of song time. Those `stepped` are taken at a song time at which a
+// 60-fps capture draws a frame (floor(k x 50 / 3) ms), and compared with that
+// frame: the page draws what a 60-Hz display draws there. A page at 60 Hz
+// draws at song times of one phase against that grid for seconds on end, a
+// phase that may miss it; so in its last kOffGridMs a window takes any frame,
+// compared with the capture's frame at that song time at the 60-Hz pace.
 const kGrabs = [
   {name: 'star field', from: 8000, to: 11000, stepped: true},
   {name: 'spin-out pair', from: 17000, to: 23000},
@@ -56,6 +59,8 @@ const kGrabs = [
   {name: 'star field after the cloud', from: 63000, to: 67000, stepped: true},
 ];
 const kLastGrabMs = 67000;
+const kOffGridMs = 1000;                // the end of a stepped grab's window that takes any frame
+const onSixtyFpsGrid = songMs => [0, 16, 33].includes(songMs % 50);  // a 60-fps frame's time
 const kSteppedPsnrDb = 40;              // a stepped effect against the 60-fps capture's frame
 
 function parseArguments(argv) {
@@ -96,7 +101,7 @@ const kInstrumentPage = `(() => {
     test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard, clock.songStartS * 1000]);
     for (const grab of grabs) {
       if (test.grabs[grab.name] || clock.songMs < grab.from || clock.songMs >= grab.to) continue;
-      if (grab.stepped && ![0, 16, 33].includes(clock.songMs % 50)) continue;  // not a 60-fps frame's time
+      if (grab.stepped && !(${onSixtyFpsGrid})(clock.songMs) && clock.songMs < grab.to - ${kOffGridMs}) continue;
       const gl = Module.ctx;
       const pixels = new Uint8Array(${kWidth} * ${kHeight} * 4);
       gl.readPixels(0, 0, ${kWidth}, ${kHeight}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
@@ -314,7 +319,8 @@ async function testThePage(browser, context) {
     console.log(`# the page's player ran out of sound ${dry} times, ${dryMs.toFixed(0)} ms in all`);
 
     // Pictures against the capture's frame at the same song time; for the
-    // star field and the particle cloud, the 60-fps capture's.
+    // star field and the particle cloud, the 60-fps capture's where the page
+    // drew at one of its frames' times.
     for (const grab of kGrabs) {
       const taken = run.grabs[grab.name];
       if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
@@ -326,9 +332,15 @@ async function testThePage(browser, context) {
         continue;
       }
       const drawnFrames = frames.filter(f => f[1] <= taken.songMs).length;
-      const db = psnr(nativeFrame(options, context.work, taken.songMs, '60', '60'), picture);
-      check(db >= kSteppedPsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`,
-            `PSNR ${db.toFixed(1)} dB, the page's frame ${drawnFrames}, the capture's ${taken.songMs * 60 / 1000 | 0}`);
+      const onGrid = onSixtyFpsGrid(taken.songMs);
+      const db = psnr(nativeFrame(options, context.work, taken.songMs, onGrid ? '60' : rateHitting(taken.songMs), '60'),
+                      picture);
+      check(db >= kSteppedPsnrDb, onGrid
+                ? `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`
+                : `the ${grab.name} at ${taken.songMs} ms (the page drew at no 60-fps frame's time before) ` +
+                  `matches the capture's frame at that time at the 60-Hz pace`,
+            `PSNR ${db.toFixed(1)} dB, the page's frame ${drawnFrames}` +
+                (onGrid ? `, the capture's ${taken.songMs * 60 / 1000 | 0}` : ''));
       // Drawn where 60 steps a second put them: the native frame at the same
       // song time after only a few steps (stars far away, particles
       // elsewhere) must match clearly worse.
