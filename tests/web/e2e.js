@@ -609,7 +609,12 @@ async function testFullScreen(browser, options) {
     await page.waitFor(`!document.getElementById('dialog').hidden`, 30000, 'the full-screen question');
     await page.click('#dialog-buttons button:nth-child(1)');  // Yes
     const fullScreen = await page.waitFor(`(Module.plixSongClock || {}).songMs > 500 &&
-                                           (document.fullscreenElement || {}).id`, 15000, 'the demo in full screen');
+                                           (document.fullscreenElement || {}).id`, 15000, 'the demo in full screen',
+                                          `({songMs: (Module.plixSongClock || {}).songMs,
+                                             fullScreen: (document.fullscreenElement || {}).id || null,
+                                             focused: document.hasFocus(), visibility: document.visibilityState,
+                                             dialog: !document.getElementById('dialog').hidden,
+                                             ended: !document.getElementById('ended').hidden})`);
     check(fullScreen === 'canvas', 'Yes gives the canvas the whole screen');
     check(await page.evaluate(`Module.plixAudio.context.state === 'running'`), 'the click on Yes started the sound too');
     const keyboardLock = await page.evaluate(`!!(navigator.keyboard && navigator.keyboard.lock)`);

@@ -173,8 +173,9 @@ class PageBase {
   }
 
   // Polls `expression` until it is truthy (a page still loading may throw
-  // meanwhile); answers its value.
-  async waitFor(expression, timeoutMs, what) {
+  // meanwhile); answers its value. On a timeout the error tells the value
+  // of `explain`, an expression saying the page's state, where given.
+  async waitFor(expression, timeoutMs, what, explain) {
     const deadline = Date.now() + timeoutMs;
     let lastFailure = '';
     for (;;) {
@@ -184,7 +185,11 @@ class PageBase {
       } catch (failure) {
         lastFailure = ` (last: ${failure.message})`;
       }
-      if (Date.now() > deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${lastFailure}`);
+      if (Date.now() > deadline) {
+        const state = explain === undefined ? ''
+          : `; the page: ${await this.evaluate(`JSON.stringify(${explain})`).catch(failure => failure.message)}`;
+        throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${lastFailure}${state}`);
+      }
       await sleep(50);
     }
   }
