@@ -333,8 +333,8 @@ async function testThePage(browser, context) {
       }
       const drawnFrames = frames.filter(f => f[1] <= taken.songMs).length;
       const onGrid = onSixtyFpsGrid(taken.songMs);
-      const db = psnr(nativeFrame(options, context.work, taken.songMs, onGrid ? '60' : rateHitting(taken.songMs), '60'),
-                      picture);
+      const hitting = rateHitting(taken.songMs);  // a rate with a frame at exactly that song time
+      const db = psnr(nativeFrame(options, context.work, taken.songMs, onGrid ? '60' : hitting, '60'), picture);
       check(db >= kSteppedPsnrDb, onGrid
                 ? `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`
                 : `the ${grab.name} at ${taken.songMs} ms (the page drew at no 60-fps frame's time before) ` +
@@ -344,7 +344,7 @@ async function testThePage(browser, context) {
       // Drawn where 60 steps a second put them: the native frame at the same
       // song time after only a few steps (stars far away, particles
       // elsewhere) must match clearly worse.
-      const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
+      const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, hitting), picture);
       check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
             `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
     }

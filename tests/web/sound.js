@@ -404,4 +404,4 @@ function findSongInWindows(recording, reference) {
   return found;
 }
 
-module.exports = {startRecording, readWav, readRaw, findSong, findSongInWindows, kHeardWindowsMs, kHeardCorrelation};
+module.exports = {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation};

@@ -4,15 +4,16 @@
 //                                SIGTERM; prints {startedAtMs}, the epoch ms
 //                                of the recording's first sample
 //   node heard.js find FILE REFERENCE.wav
-//                                prints {songStartMs, correlation, windowMs,
-//                                levelDb, lateMs, gaps}: when (ms into the
-//                                recording) the song's first frame was heard,
-//                                how well the song times windowMs matched (the
-//                                first part of the song without a drop-out in
-//                                it), and how far the song had fallen behind by
-//                                the end of the recording (drop-outs)
+//                                prints {songStartMs, heard, correlation,
+//                                windowMs, levelDb, lateMs, gaps}: when (ms into
+//                                the recording) the song's first frame was
+//                                heard, whether the song was heard, how well the
+//                                song times windowMs matched (the first part of
+//                                the song without a drop-out in it), and how far
+//                                the song had fallen behind by the end of the
+//                                recording (drop-outs)
 'use strict';
-const {startRecording, readRaw, readWav, findSongInWindows} = require('../web/sound.js');
+const {startRecording, readRaw, readWav, findSongInWindows, kHeardCorrelation} = require('../web/sound.js');
 
 async function record(file) {
   const recording = await startRecording(file);
@@ -26,6 +27,7 @@ function find(file, referenceFile) {
   const found = findSongInWindows(readRaw(file, reference.rate), reference);
   console.log(JSON.stringify({
     songStartMs: found.songStartSample * 1000 / reference.rate,
+    heard: found.correlation >= kHeardCorrelation,
     correlation: found.correlation,
     windowMs: found.windowMs,
     levelDb: found.levelDb,

@@ -239,14 +239,8 @@ class WebKitPage extends WebDriverActionsPage {
   // evaluation sent to the one before would be lost when it unloads.
   async navigate(url) {
     await this.command('POST', '/url', {url});
-    const target = new URL(url).href;
-    const deadline = Date.now() + 30000;
-    for (;;) {
-      const href = await this.evaluate('location.href').catch(() => null);
-      if (href === target) return;
-      if (Date.now() > deadline) throw new Error(`navigate: the window is at ${href}, not ${target}`);
-      await sleep(50);
-    }
+    const target = JSON.stringify(new URL(url).href);
+    await this.waitFor(`location.href === ${target}`, 30000, `the window to hold ${target}`, 'location.href');
   }
 }
 
