@@ -14,6 +14,7 @@
 #   x_start_wm [LOG [COMMAND...]] a window manager on it (openbox)
 #   x_stop [PID...]               ends PIDs, then both (for the exit trap)
 #   x_window NAME [SECONDS [PID]] prints the id of the window named NAME
+#   x_no_window NAME              whether the display shows no window named NAME
 #   x_answer NAME ANSWER [SECONDS [PID]]  answers the message box NAME
 #   x_hold_key ID [KEY]           holds KEY (Escape) down on window ID a moment
 #   x_running PID                 whether the process is still running
@@ -41,6 +42,18 @@ x_failure=""
 # -displayfd once it listens, and exits without writing when another server
 # has it, so a caller never goes on with a server that belongs to another.
 #
+# What keeps two servers apart is the socket: -displayfd implies -nolock, so
+# these servers write no lock file (the check for one passes over numbers
+# that servers started otherwise have locked), and a server whose socket
+# cannot be made exits.
+# A client that outlives its display (dbus-launch, which D-Bus starts for a
+# program that finds no session bus) holds nothing of the next server's.
+#
+# The server runs with -noreset: by default an X server resets when its last
+# client leaves, and refuses connections while it does, so a short-lived
+# client (xprop, xwininfo) that leaves just before the next one connects
+# would have that one refused.
+#
 # The server inherits the caller's open files; close those it must not hold
 # on the call (x_start 1024x768x24 "$log" 9>&-).
 x_start() {
@@ -50,7 +63,7 @@ x_start() {
     n=$((100 + RANDOM % 900))
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
     : >"$ready"
-    Xvfb ":$n" -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$ready" 2>"$log" &
+    Xvfb ":$n" -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp 3>"$ready" 2>"$log" &
     xvfb_pid=$!
     # A minute at most: a server that neither listens nor exits is given up.
     for _ in $(seq 1200); do
@@ -149,6 +162,17 @@ x_window() {
   done
 }
 
+# x_no_window NAME: returns 0 when the display answers and shows no window
+# named exactly NAME, 1 when it shows one, 2 when it could not be asked (a
+# check that could not look must not pass).
+x_no_window() {
+  local tree
+  tree=$(xwininfo -root -tree 2>/dev/null) || return 2
+  if X_NAME="\"$1\":" awk 'index($0, ENVIRON["X_NAME"]) { found = 1 } END { exit !found }' <<<"$tree"; then
+    return 1
+  fi
+}
+
 # x_answer NAME ANSWER [SECONDS [PID]]: waits for the message box named NAME
 # as x_window does, lets it map and draw, focuses it, and answers it.
 # ANSWER is a key as xdotool names it (Escape, Return, n) or click:X,Y for a
@@ -161,7 +185,7 @@ x_answer() {
   local name=$1 answer=$2 id x y width height
   id=$(x_window "$name" "${3:-30}" "${4:-}") || return $?
   sleep 0.3
-  xdotool windowfocus "$id" 2>/dev/null || true
+  x_focus "$id"
   case $answer in
     click:*,*)
       x=${answer#click:} && x=${x%%,*}
@@ -191,14 +215,30 @@ x_coordinate() {
 # x_hold_key ID [KEY]: focuses window ID and holds KEY (default Escape) down
 # in it for 0.15 s, as a person presses a key: a program that reads the key
 # state between frames misses a press and release sent together. Returns 1
-# when the key could not be pressed. Its release may fail unnoticed: the
-# press may have closed the window.
+# when the key could not be pressed.
+# Press and release both go through XTEST, as a keyboard's would, to the
+# window that has the focus: a release sent to a window (XSendEvent) misses
+# the server when the press has closed that window, and the key would stay
+# down in the server, swallowing the next press on the display.
 x_hold_key() {
-  local id=$1 key=${2:-Escape}
-  xdotool windowfocus "$id" 2>/dev/null || true
-  xdotool keydown --window "$id" "$key" || return 1
+  local id=$1 key=${2:-Escape} status=0
+  x_focus "$id"
+  xdotool keydown "$key" || status=1
   sleep 0.15
-  xdotool keyup --window "$id" "$key" 2>/dev/null || true
+  xdotool keyup "$key" || status=1
+  return $status
+}
+
+# x_focus ID: gives window ID the input focus and waits until the server
+# says it has it. A program may hand the focus on to a window of its own
+# (Wine does), so after 2 s the focus is left where it went.
+x_focus() {
+  local id=$1 _
+  for _ in $(seq 40); do
+    xdotool windowfocus "$id" 2>/dev/null || return 0
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ] && return 0
+    sleep 0.05
+  done
 }
 
 # x_demo_to_escape PID ANSWER [SECONDS]: takes the demo started as PID

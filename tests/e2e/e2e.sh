@@ -155,6 +155,22 @@ change_screen() {
   esac
 }
 
+# expect_no_window NAME WHAT: waits up to 10 s for the window NAME to be gone
+# (the server takes down a window of a program that ended once it has seen
+# the connection close); fails with WHAT when it stays, and at once when the
+# display could not be asked.
+expect_no_window() {
+  local status _
+  for _ in $(seq 200); do
+    status=0
+    x_no_window "$1" || status=$?
+    [ "$status" = 0 ] && return 0
+    [ "$status" = 2 ] && fail "the display could not be asked whether \"$1\" is gone"
+    sleep 0.05
+  done
+  fail "$2"
+}
+
 # expect_display_usable: the X server still answers and still shows windows.
 expect_display_usable() {
   xdpyinfo >/dev/null 2>&1 || fail "the display no longer answers"
@@ -321,7 +337,7 @@ case "$case_name" in
 
   display-refused)  # an X server that wants authorisation the demo does not have
     xauth -f "$work/xauthority" add ":99" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
-    Xvfb -displayfd 3 -auth "$work/xauthority" -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -noreset -auth "$work/xauthority" -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
     xvfb_pid=$!
     for _ in $(seq "$ready_polls"); do [ -s "$work/display" ] && break; sleep 0.05; done
     ( cd "$run" && env DISPLAY=":$(head -n1 "$work/display")" XAUTHORITY=/nonexistent SDL_AUDIODRIVER=dummy "$plix" ) \
@@ -358,15 +374,13 @@ case "$case_name" in
     kill -TERM "$plix_pid"
     wait_exit 10
     [ "$exit_code" = 143 ] || fail "exit code $exit_code after SIGTERM, want 143"
-    sleep 0.5
-    grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box stayed on screen"
+    expect_no_window "Start FullScreen" "the box stayed on screen"
     # kill -9 leaves nothing on screen either.
     start_plix
     x_window "Start FullScreen" >/dev/null || fail "no question the second time"
     kill -KILL "$plix_pid"
     wait_exit 10
-    sleep 0.5
-    grep -qF '"Start FullScreen"' <(xwininfo -root -tree) && fail "the box outlived kill -9"
+    expect_no_window "Start FullScreen" "the box outlived kill -9"
     # Once the demo runs, Ctrl-C (or Ctrl-\\) closes its window as before: exit 0.
     for signal in INT QUIT; do
       start_plix
@@ -454,7 +468,7 @@ case "$case_name" in
     wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     expect_stderr "Error: Program Will Now Close."
-    grep -qF "Plix Demo" <(xwininfo -root -tree) && fail "a demo window was left open"
+    expect_no_window "Plix Demo" "a demo window was left open"
     ;;
 
   fullscreen)
@@ -480,7 +494,7 @@ case "$case_name" in
     wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after closing the window"
     grep -qE "^( Shutdown )?Error" "$work/err" && fail "an error box was shown while closing"
-    grep -qF "Plix Demo" <(xwininfo -root -tree) && fail "the demo window was left open"
+    expect_no_window "Plix Demo" "the demo window was left open"
     ;;
 
   minimise)  # the song plays on while minimised; the picture follows it on restore

@@ -46,6 +46,10 @@ first_display=$DISPLAY
 screen=$(xdpyinfo)
 grep -q "dimensions: *320x240 pixels" <<<"$screen" || fail "the screen is not 320x240"
 grep -q "depth of root window: *16 planes" <<<"$screen" || fail "the screen is not 16 bits deep"
+# The server does not reset when its last client leaves (a reset clears the
+# root window's properties, and refuses the clients that come meanwhile).
+xprop -root -f PLIX_PROBE 8s -set PLIX_PROBE kept || fail "cannot set a property on the root window"
+grep -qF '"kept"' <<<"$(xprop -root PLIX_PROBE)" || fail "the server reset once its last client had left"
 
 # -- finding windows by their exact name
 probe "Box"
@@ -70,6 +74,30 @@ down=$(events Box KeyPress | awk '$3 == "Escape" {print $1}')
 up=$(events Box KeyRelease | awk '$3 == "Escape" {print $1}')
 { [ -n "$down" ] && [ -n "$up" ]; } || fail "Escape not pressed and released: down $down, up $up"
 [ $((up - down)) -ge 150 ] || fail "Escape held for $((up - down)) ms"
+
+# -- a key held on a window its press closes is released all the same: the
+# next press on the display arrives (a key left down in the server would
+# swallow it)
+probe "Closes"
+closes_pid=$probe_pid
+id=$(x_window "Closes" 30 "$closes_pid") || fail "x_window did not find \"Closes\""
+# The window closes on the press, as the demo's does on Escape.
+(until grep -q "^KeyPress event" "$work/Closes"; do sleep 0.01; done; kill "$closes_pid") &
+x_hold_key "$id" || true
+x_wait_exit "$closes_pid" 5 || fail "the window \"Closes\" did not close"
+probe "Next"
+id=$(x_window "Next" 30 "$probe_pid") || fail "x_window did not find \"Next\""
+x_hold_key "$id" || fail "x_hold_key after a closed window: status $?"
+[ -n "$(events Next KeyPress | awk '$3 == "Escape"')" ] || fail "Escape stayed down once its window had closed"
+
+# -- telling that a window is gone, and that a display cannot be asked
+status=0
+x_no_window "Next" || status=$?
+[ "$status" = 1 ] || fail "x_no_window status $status for a window on screen, want 1"
+x_no_window "Nothing" || fail "x_no_window status $? for a window that is not there, want 0"
+status=0
+DISPLAY=:0.99 x_no_window "Next" || status=$?
+[ "$status" = 2 ] || fail "x_no_window status $status on a display it cannot reach, want 2"
 
 # -- waits that end with a process
 sleep 30 &
@@ -101,8 +129,14 @@ program=$!
 x_start_wm "$work/wm.log" || fail "openbox did not start: $(cat "$work/wm.log")"
 probe "Framed box"
 id=$(x_window "Framed box" 30 "$probe_pid") || fail "x_window did not find \"Framed box\""
+# x_window finds the window by its name, which it may have before the window
+# manager has framed it.
+for _ in $(seq 600); do
+  grep -q "Parent window id: .*(the root window)" <<<"$(xwininfo -id "$id" -children)" || break
+  sleep 0.05
+done
 if grep -q "Parent window id: .*(the root window)" <<<"$(xwininfo -id "$id" -children)"; then
-  fail "the window manager did not frame the window"
+  fail "the window manager did not frame the window within 30 s"
 fi
 
 # -- stopping: the program given, then both servers end; the display is gone
