@@ -386,8 +386,12 @@ TEST_F(CaptureTest, ASecondCaptureIntoTheSameOutputIsRefused) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         }
+        // Once it holds the claim, the first is held still until the second
+        // has been refused: a first that finished meanwhile would have let go.
+        if (!c.startTogether) first.Signal(SIGSTOP);
         plixtest::Program second(Argv(c.second), InScratch());
         const ProgramResult secondRun = second.Wait();
+        if (!c.startTogether) first.Signal(SIGCONT);
         const ProgramResult firstRun = first.Wait();
         const bool firstWon = firstRun.exitCode == 0;
         const ProgramResult& lost = firstWon ? secondRun : firstRun;
