@@ -260,13 +260,17 @@ expect_song() {
 # ---- the cases -------------------------------------------------------------------
 
 case "$case_name" in
-  no-display)
-    ( cd "$run" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$plix" ) \
-      >"$work/out" 2>"$work/err" && rc=0 || rc=$?
-    [ "$rc" = 0 ] || fail "exit code $rc"
-    expect_stderr "cannot open a display"
-    expect_stderr "Start FullScreen: Would You Like To Run In FullScreen Mode?"
-    expect_stderr "Error: Program Will Now Close."
+  no-display)  # with zenity on PATH (SDL's fallback for boxes, on most desktops) and without
+    command -v zenity >/dev/null || fail "zenity is needed (scripts/install-deps installs it)"
+    for path in "$PATH" /nonexistent; do
+      ( cd "$run" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$path" SDL_AUDIODRIVER=dummy "$plix" ) \
+        >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+      [ "$rc" = 0 ] || fail "PATH $path: exit code $rc"
+      expect_stderr "cannot open a display"
+      expect_stderr "Start FullScreen: Would You Like To Run In FullScreen Mode?"
+      expect_stderr "Error: Program Will Now Close."
+      ! grep -qF "Window creation error." "$work/err" || fail "PATH $path: the question counted as No"
+    done
     ;;
 
   command-line)  # the usage and a bad command line need no display; --pace 60 runs

@@ -147,6 +147,11 @@ void PlatformWriteBoxLine(const char* caption, const char* text, UINT) {
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
     int answer = 0;
     if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
+    if (windowSystem.video == nullptr) {
+        // No display is open: the box is not shown, and answers as one that could not be.
+        std::fprintf(stderr, "plix: the message box could not be shown: no display is open\n");
+        return 0;
+    }
 
     BoxRequest box;
     box.caption = caption;

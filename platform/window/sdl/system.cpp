@@ -35,13 +35,18 @@ bool WindowSystemStart(const PlatformConfig& config) {
     // Before SDL opens the display, so that boxes never use its connection.
     if (!config.answerMessageBox) BoxProcessStart(windowSystem.boxes);
 
+    // Without a display no box can be shown either: the box process would
+    // try SDL's fallbacks (zenity), which cannot open one and would count
+    // as a box closed without an answer.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "plix: cannot open a display: %s\n", SDL_GetError());
         SDL_Quit();
+        BoxProcessStop(windowSystem.boxes);
         return false;
     }
     if (!video.Accepts(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
+        BoxProcessStop(windowSystem.boxes);
         return false;
     }
     windowSystem.video = &video;
