@@ -261,8 +261,14 @@ expect_song() {
 
 case "$case_name" in
   no-display)  # with zenity on PATH (SDL's fallback for boxes, on most desktops) and without
-    command -v zenity >/dev/null || fail "zenity is needed (scripts/install-deps installs it)"
-    for path in "$PATH" /nonexistent; do
+    paths=("$PATH" /nonexistent)
+    if ! command -v zenity >/dev/null; then
+      # The test command installs it; a run of its own may go without.
+      [ -z "${CI:-}" ] || fail "zenity is needed (scripts/install-deps installs it)"
+      echo "skipped: the run with zenity on PATH (not installed)"
+      paths=(/nonexistent)
+    fi
+    for path in "${paths[@]}"; do
       ( cd "$run" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$path" SDL_AUDIODRIVER=dummy "$plix" ) \
         >"$work/out" 2>"$work/err" && rc=0 || rc=$?
       [ "$rc" = 0 ] || fail "PATH $path: exit code $rc"
