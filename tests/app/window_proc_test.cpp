@@ -89,29 +89,40 @@ TEST_F(WindowProcTest, SystemCommands) {
     EXPECT_NE(GetDC(windowHandle), nullptr);
 }
 
-TEST_F(WindowProcTest, SizeSetsViewportAndAspect) {
+// The picture is the largest 4:3 box of whole pixels centred in the window,
+// always seen at aspect 4/3.
+TEST_F(WindowProcTest, SizeSetsTheCentredFourByThreeViewport) {
     struct Case {
         WORD width, height;
-        GLint viewportHeight;
-        double aspect;
+        GLint x, y, viewportWidth, viewportHeight;
     };
     const Case cases[] = {
-        {640, 480, 480, 640.0 / 480.0},
-        {800, 0, 1, 800.0},  // height 0 counts as 1
-        {65535, 65535, 65535, 1.0},  // both words unsigned
+        {640, 480, 0, 0, 640, 480},          // 4:3: the whole window, as always
+        {2560, 1920, 0, 0, 2560, 1920},
+        {1920, 1080, 240, 0, 1440, 1080},    // 16:9: bars beside
+        {1020, 724, 27, 0, 965, 724},        // a tiled window: 965.33 rounded down, the odd pixel right
+        {636, 457, 13, 0, 609, 457},         // a framed client area, a little wide
+        {480, 640, 0, 140, 480, 360},        // portrait: bars above and below
+        {800, 0, 399, 0, 1, 1},              // height 0 counts as 1
+        {1, 1, 0, 0, 1, 0},                  // no 4:3 box of whole pixels fits: nothing is drawn
+        {65535, 65535, 0, 8192, 65535, 49151},  // both words unsigned
     };
+    GLint maxSize[2];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxSize);
     for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
         HandleWindowMessage(windowHandle, WM_SIZE, 0, MAKELPARAM(c.width, c.height));
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
-        GLint maxSize[2];
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxSize);
-        EXPECT_EQ(viewport[2], std::min<GLint>(c.width, maxSize[0]));
-        EXPECT_EQ(viewport[3], std::min<GLint>(c.viewportHeight, maxSize[1]));
-        // gluPerspective: m[0] = cot(fov/2) / aspect, m[5] = cot(fov/2).
+        EXPECT_EQ(viewport[0], c.x) << name;
+        EXPECT_EQ(viewport[1], c.y) << name;
+        EXPECT_EQ(viewport[2], std::min<GLint>(c.viewportWidth, maxSize[0])) << name;
+        EXPECT_EQ(viewport[3], std::min<GLint>(c.viewportHeight, maxSize[1])) << name;
+        // gluPerspective: m[0] = cot(fov/2) / aspect, m[5] = cot(fov/2), both
+        // kept by Mesa in single precision.
         GLdouble projection[16];
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        EXPECT_NEAR(projection[5] / projection[0], c.aspect, 1e-5 * c.aspect);
+        EXPECT_FLOAT_EQ(static_cast<float>(projection[5] / projection[0]), 4.0f / 3.0f) << name;
         GLint mode;
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         EXPECT_EQ(mode, GL_MODELVIEW);

@@ -198,16 +198,22 @@ expect_frames() {
 }
 
 # caption_shown ID: which caption bitmap (g6, g7, g10 or g11) the last
-# screenshot shows resting in the lower left of the window, or "none".
-# A resting caption is a quad from (-2.5, -2) to (-0.5, 0) at depth 5 under
-# a 45 degree vertical field of view with the window's aspect.
+# screenshot shows resting in the lower left of the picture, or "none".
+# The picture is the largest 4:3 box centred in the window (whole pixels,
+# rounded down; the odd pixel of the bars goes right and, counted from the
+# bottom, up), and a resting caption is a quad from (-2.5, -2) to (-0.5, 0)
+# at depth 5 in it under a 45 degree vertical field of view.
 caption_shown() {
   local geo rect best=none best_ncc=0.8 ncc g
   geo=$(geometry "$1")
   rect=$(echo "$geo" | awk -F'[x+]' '{
-      w = $1; h = $2; hh = 5 * sin(22.5 * 3.14159265 / 180) / cos(22.5 * 3.14159265 / 180); hw = hh * w / h
-      x0 = w / 2 * (1 - 2.5 / hw); x1 = w / 2 * (1 - 0.5 / hw); y0 = h / 2; y1 = h / 2 * (1 + 2 / hh)
-      printf "%dx%d+%d+%d", x1 - x0, y1 - y0, $3 + x0 + 0.5, $4 + y0 + 0.5 }')
+      w = $1; h = $2
+      if (w * 3 >= h * 4) { bw = int(h * 4 / 3); bh = h; bx = int((w - bw) / 2); by = 0 }
+      else { bw = w; bh = int(w * 3 / 4); bx = 0; by = int((h - bh) / 2) }
+      top = h - by - bh  # the box from the window top
+      hh = 5 * sin(22.5 * 3.14159265 / 180) / cos(22.5 * 3.14159265 / 180); hw = hh * 4 / 3
+      x0 = bw / 2 * (1 - 2.5 / hw); x1 = bw / 2 * (1 - 0.5 / hw); y0 = bh / 2; y1 = bh / 2 * (1 + 2 / hh)
+      printf "%dx%d+%d+%d", x1 - x0, y1 - y0, $3 + bx + x0 + 0.5, $4 + top + y0 + 0.5 }')
   convert "$work/shot.png" -crop "$rect" +repage "$work/caption.png"
   for g in g6 g7 g10 g11; do
     convert "$run/Data/$g.bmp" -resize "${rect%%+*}!" "$work/$g.png"
