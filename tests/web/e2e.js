@@ -2,7 +2,8 @@
 // Firefox or WebKitGTK): the question as a page dialog answered with a
 // trusted click, the song heard on the sound server and its start against
 // the page's song clock, the picture against the native capture's, the
-// song clock against Web Audio's, Escape; the sound started by a later
+// song clock against Web Audio's, the player never dry through slow
+// stretches of the page's main thread, Escape; the sound started by a later
 // click when the question was answered with Escape; a phone-sized window;
 // a clean console; pages whose data lack a bitmap or the song; full screen
 // granted and refused; the single file opened from disk.
@@ -35,6 +36,16 @@ const kClockMedianToleranceMs = 10;
 // The first chunks of sound are timed less evenly: the clock is held to
 // the audio from this song time on, ms.
 const kClockSettledMs = 2000;
+// Where the page's player runs out of mixed sound, the song's start in
+// context time, to which it anchors the clock, moves later by as long as it
+// was dry: a move of more than this, ms, is a dry spell.
+const kStartMoveMs = 1;
+// Slow stretches the test makes on the page: at each of these song times,
+// ms, the page's main thread does nothing else for kSlowStretchMs (a busy
+// loop the test evaluates there, as a long frame or a busy page would), and
+// the player must not run dry.
+const kSlowStretchesAtMs = [3000, 5000, 7000, 9000];
+const kSlowStretchMs = 200;
 const kHeardToleranceMs = 100;          // the song's start heard on the sound server against the page's clock
 const kHeardLevelDb = -40;              // at least this loud, dBFS, where the song plays
 const kReferenceMs = 45000;             // song time of the song's own mix the recordings are held to
@@ -110,6 +121,27 @@ const kInstrumentPage = `(() => {
   };
   return true;
 })()`;
+
+// Keeps the page's main thread busy for kSlowStretchMs; answers for how
+// long it was, ms.
+const kSlowStretch = `(() => {
+  const from = performance.now();
+  while (performance.now() - from < ${kSlowStretchMs}) {}
+  return performance.now() - from;
+})()`;
+
+// The frames from the song's first known start on, in stretches that each
+// keep one start (f[4]): the start moves only where the player ran dry.
+function startStretches(frames) {
+  const stretches = [];
+  for (const f of frames) {
+    if (!(f[4] > 0)) continue;
+    const last = stretches[stretches.length - 1];
+    if (last && Math.abs(f[4] - last[last.length - 1][4]) <= kStartMoveMs) last.push(f);
+    else stretches.push([f]);
+  }
+  return stretches;
+}
 
 // The capture draws frame k at song time floor(k × 1000 × D / N) for a
 // frame rate N/D (1 to 1000 per second, D up to 1001). Answers a rate at
@@ -257,15 +289,23 @@ async function testThePage(browser, context) {
     await page.evaluate(kInstrumentPage);
     const timeOriginMs = await page.evaluate('performance.timeOrigin');
     let run = null;
+    const slowStretchesMs = [];
     const heard = await hearSong(context, 'page', async () => {
       await page.click('#dialog-buttons button:nth-child(2)');  // No
       await page.waitFor(`document.getElementById('dialog').hidden && plixTest.frames.length > 0`, 10000,
                          'the first frame after the click');
       check(await page.evaluate(`!document.fullscreenElement`), 'No keeps the page windowed');
+      for (const atMs of kSlowStretchesAtMs) {
+        await page.waitFor(`(Module.plixSongClock || {}).songMs >= ${atMs}`, atMs + 30000,
+                           `the song to reach ${atMs} ms for a slow stretch`);
+        slowStretchesMs.push(await page.evaluate(kSlowStretch));
+      }
       await page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastGrabMs}`, kLastGrabMs + 30000,
                          'the song to pass the last frame to compare');
       run = await page.evaluate(`({clickAt: plixTest.clickAt, frames: plixTest.frames,
                                    state: Module.plixAudio.context.state,
+                                   starvedMs: Module.plixAudio.starvedFrames * 1000 /
+                                              Module.plixAudio.context.sampleRate,
                                    worklet: typeof AudioWorkletNode === 'function' &&
                                             Module.plixAudio.node instanceof AudioWorkletNode})`);
     });
@@ -290,12 +330,19 @@ async function testThePage(browser, context) {
     let steppedBack = 0, worstLagMs = 0, worstIndependentMs = 0;
     const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const settled = frames.filter(f => f[1] >= kClockSettledMs);
-    // The heard audio time at which the song started, from the test's own readings.
-    const songStartMs = median(settled.map(f => f[3] - f[1]));
+    const stretches = startStretches(frames);
     for (let i = 1; i < frames.length; ++i) if (frames[i][1] < frames[i - 1][1]) ++steppedBack;
-    for (const f of settled) {
-      worstLagMs = Math.max(worstLagMs, Math.abs(f[1] - f[2]));
-      worstIndependentMs = Math.max(worstIndependentMs, Math.abs(f[1] - (f[3] - songStartMs)));
+    for (const f of settled) worstLagMs = Math.max(worstLagMs, Math.abs(f[1] - f[2]));
+    // Each settled frame against the heard audio time at which the song
+    // started by the test's own readings, over the frames of the start in
+    // force at that frame.
+    for (const stretch of stretches) {
+      const stretchSettled = stretch.filter(f => f[1] >= kClockSettledMs);
+      if (stretchSettled.length === 0) continue;
+      const songStartMs = median(stretchSettled.map(f => f[3] - f[1]));
+      for (const f of stretchSettled) {
+        worstIndependentMs = Math.max(worstIndependentMs, Math.abs(f[1] - (f[3] - songStartMs)));
+      }
     }
     check(steppedBack === 0, 'the song time never steps back', `${frames.length} frames`);
     const medianLagMs = median(settled.map(f => Math.abs(f[1] - f[2])));
@@ -306,17 +353,22 @@ async function testThePage(browser, context) {
           `the song time advances with the audio context's time less its latency`,
           `worst ${worstIndependentMs.toFixed(1)} ms`);
     checkHeard(heard, frames, timeOriginMs, 'after No');
-    // Where the page's player ran out of mixed sound, the song's start in
-    // context time moves later: drop-outs of the page's own, as against
-    // the browser's.
-    let dry = 0, dryMs = 0;
-    for (let i = 1; i < frames.length; ++i) {
-      if (frames[i - 1][4] > 0 && frames[i][4] - frames[i - 1][4] > 1) {
-        ++dry;
-        dryMs += frames[i][4] - frames[i - 1][4];
-      }
+    // Drop-outs of the page's own, as against the browser's, even through
+    // the slow stretches: its player never ran out of mixed sound. (The
+    // song's start moves later where it did, and where the browser skipped
+    // context frames.)
+    const dry = [];
+    for (let i = 1; i < stretches.length; ++i) {
+      const before = stretches[i - 1][stretches[i - 1].length - 1], after = stretches[i][0];
+      if (after[4] > before[4]) dry.push({ms: after[4] - before[4], songMs: after[1]});
     }
-    console.log(`# the page's player ran out of sound ${dry} times, ${dryMs.toFixed(0)} ms in all`);
+    const dryMs = dry.reduce((sum, d) => sum + d.ms, 0);
+    const slowFrames = frames.filter((f, i) => i > 0 && f[0] - frames[i - 1][0] >= kSlowStretchMs).length;
+    check(run.starvedMs === 0, `the page's player never runs out of sound once the song has started`,
+          `silent for want of sound ${run.starvedMs.toFixed(0)} ms; the start moved ${dry.length} times, ` +
+          `${dryMs.toFixed(0)} ms in all` + dry.map(d => `; ${d.ms.toFixed(0)} ms at song time ${d.songMs} ms`).join('') +
+          `; slow stretches of ${slowStretchesMs.map(ms => ms.toFixed(0)).join(', ')} ms, ` +
+          `${slowFrames} frames ${kSlowStretchMs} ms or more apart`);
 
     // Pictures against the capture's frame at the same song time; for the
     // star field and the particle cloud, the 60-fps capture's where the page

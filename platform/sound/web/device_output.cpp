@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,14 @@
 
 namespace {
 
-constexpr int kChunkFrames = 2048;              // frames mixed and handed over at a time, ~46 ms
-constexpr int kAheadFrames = 12 * kChunkFrames;  // mixed ahead of what is played, ~557 ms
+constexpr int kChunkFrames = 2048;  // frames mixed and handed over at a time, ~46 ms
+// How much is kept mixed ahead of what the player has taken, ms. The page
+// mixes more at each of its frames and at each of the player's reports,
+// but only when its main thread is free, and what it hands over reaches the
+// worklet only as the browser passes it on (WebKit on two busy cores was
+// seen taking up to 650 ms while the song started): this much covers a
+// slow stretch of the page's frames on top of that.
+constexpr double kLeadMs = 1500.0;
 // The script processor's buffer (a power of two), where there is no
 // AudioWorklet: long, because it plays on the page's main thread, between
 // frames.
@@ -34,6 +41,7 @@ constexpr int kStartWindowChunks = 5;
 struct WebAudioState {
     bool open = false;
     double bufferMs = 0.0;  // one chunk: the clock's smoothing span, ms
+    int leadFrames = 0;     // kLeadMs at the open rate, frames
     int song = 0;  // how many times a song was started: tells the chunks of one start from another's
 
     // Context time at which the playing song's first frame is heard, s: the
@@ -78,12 +86,27 @@ EM_JS(void, PublishSongClock, (int songMs, double heardMs, double contextTimeS, 
                                outputLatencyS: latencyS, songStartS: songStartS};
 });
 
-// Under audioLock: mixes the playing song on until kAheadFrames wait to be
+// Under audioLock: frames of `playing` mixed and not played yet; -1 while
+// the player takes none. The player's reports say how much it has taken,
+// but they reach the page late when its main thread (or the browser) is
+// busy: once the song's start is known, the context's clock says it too,
+// and the fewer of the two counts.
+int Unplayed(const FMUSIC_MODULE* playing) {
+    const int queued = QueuedFrames();
+    if (queued < 0 || !webAudio.songStartKnown) return queued;
+    double contextTimeS = 0.0, latencyS = 0.0;
+    ReadContextTime(&contextTimeS, &latencyS);
+    const double byClock = static_cast<double>(playing->framesMixed) -
+                           (contextTimeS - webAudio.songStartS) * soundState.mixRate;
+    return static_cast<int>(std::max(0.0, std::min(static_cast<double>(queued), std::floor(byClock))));
+}
+
+// Under audioLock: mixes the playing song on until kLeadMs wait to be
 // played.
 void TopUp() {
     FMUSIC_MODULE* playing = soundState.playing;
     if (playing == nullptr) return;
-    for (int queued = QueuedFrames(); queued >= 0 && queued < kAheadFrames; queued += kChunkFrames) {
+    for (int queued = Unplayed(playing); queued >= 0 && queued < webAudio.leadFrames; queued += kChunkFrames) {
         const double songFrame = static_cast<double>(playing->framesMixed);
         webAudio.mixed.resize(static_cast<std::size_t>(kChunkFrames) * 2);
         SoundMixSong(playing, webAudio.mixed.data(), kChunkFrames);
@@ -97,6 +120,7 @@ public:
         if (!OpenAudioContext(rate, kScriptProcessorFrames)) return false;
         webAudio.open = true;
         webAudio.bufferMs = kChunkFrames * 1000.0 / rate;
+        webAudio.leadFrames = static_cast<int>(std::ceil(kLeadMs * rate / 1000.0));
         return true;
     }
 

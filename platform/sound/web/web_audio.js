@@ -89,14 +89,18 @@ var PlixWebAudio = (function () {
   };
 
   // The worklet's module: the queue above, played on the audio thread; it
-  // tells the page which context frame each chunk begins at and how many
-  // frames it has played since it last said.
+  // tells the page which context frame each chunk begins at, how many
+  // frames it has played since it last said, and how many it has filled
+  // with silence for want of chunks since the first one began (starved).
+  // Each of those ends with a chunk beginning, which says so.
   function workletModule() {
     class SongPlayer extends AudioWorkletProcessor {
       constructor() {
         super();
         this.queue = new ChunkQueue();
         this.played = 0;
+        this.starved = 0;
+        this.began = false;
         this.port.onmessage = event => this.queue.push(event.data);
       }
       process(inputs, outputs) {
@@ -104,10 +108,13 @@ var PlixWebAudio = (function () {
         const left = out[0], right = out.length > 1 ? out[1] : new Float32Array(left.length);
         const result = this.queue.play(left, right, left.length);
         this.played += result.played;
+        if (this.began) this.starved += left.length - result.played;
+        if (result.played > 0) this.began = true;
         if (result.begun !== null) {
           const chunk = result.begun.chunk;
           this.port.postMessage({song: chunk.song, songFrame: chunk.songFrame,
-                                 contextFrame: currentFrame + result.begun.at, played: this.played});
+                                 contextFrame: currentFrame + result.begun.at, played: this.played,
+                                 starved: this.starved});
           this.played = 0;
         }
         return true;
@@ -160,6 +167,7 @@ var PlixWebAudio = (function () {
                                       {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
       node.port.onmessage = function (event) {
         var m = event.data;
+        audio.starvedFrames = m.starved;
         report(m.played, m, m.contextFrame / context.sampleRate);
       };
       node.connect(context.destination);
@@ -177,10 +185,13 @@ var PlixWebAudio = (function () {
   // gives one, otherwise the context time now plus one buffer.
   function startScriptProcessor(context, frames) {
     var queue = new ChunkQueue();
+    var began = false;
     var node = context.createScriptProcessor(frames, 0, 2);
     node.onaudioprocess = function (event) {
       var out = event.outputBuffer;
       var result = queue.play(out.getChannelData(0), out.getChannelData(1), out.length);
+      if (began) audio.starvedFrames += out.length - result.played;
+      if (result.played > 0) began = true;
       var startS = Number.isFinite(event.playbackTime) && event.playbackTime > 0
                        ? event.playbackTime : context.currentTime + out.length / context.sampleRate;
       var begun = result.begun;
@@ -220,6 +231,9 @@ var PlixWebAudio = (function () {
       }
       audio = {
         context: context, node: null, send: null, queuedFrames: 0, hintShown: false,
+        // Frames the player filled with silence since the song's first one
+        // began: the song stopped, or the page fell behind.
+        starvedFrames: 0,
         openedAt: performance.now(),
         gestureAtOpen: madeInGesture || !navigator.userActivation || navigator.userActivation.isActive,
         hintTimer: 0,
