@@ -214,6 +214,15 @@ constexpr long DISP_CHANGE_BADMODE = -2;
 // exits in any way.
 long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 
+// ---- System metrics ----------------------------------------------------------
+
+constexpr int SM_CXSCREEN = 0;  // the primary display's width, px
+constexpr int SM_CYSCREEN = 1;  // the primary display's height, px
+
+// The metric asked for, as the display is now; 0 for one not known here,
+// and while no display is open.
+int GetSystemMetrics(int index);
+
 // ---- Device context and pixel format -------------------------------------
 
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;

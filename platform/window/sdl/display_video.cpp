@@ -116,6 +116,10 @@ public:
 
     bool SurfaceSize(int*, int*) const override { return false; }
 
+    bool PrimaryDisplaySize(int* width, int* height) const override { return SdlPrimaryDisplaySize(width, height); }
+
+    bool ShowsFullScreen() const override { return true; }
+
     void Presented(SDL_Window* window) const override {
         // A window nobody sees presents without waiting for the display:
         // wait one refresh interval as its synchronised swap would, so that

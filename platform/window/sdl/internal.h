@@ -50,6 +50,10 @@ struct SdlWindowSystem : WindowRecords {
 
 extern SdlWindowSystem windowSystem;
 
+// SDL's display the program's display metrics, positions and full screen are
+// of: its first, which SDL's X11 driver makes the primary output.
+constexpr int kPrimaryDisplay = 0;
+
 // ---- Windows (window.cpp) -----------------------------------------------------
 
 // Leaves any display mode the program switched to and shows the cursor.

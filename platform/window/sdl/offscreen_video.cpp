@@ -24,6 +24,14 @@ public:
         return true;
     }
 
+    // The display is the surface: the size asked at start-up, else SDL's own.
+    bool PrimaryDisplaySize(int* width, int* height) const override {
+        if (SurfaceSize(width, height)) return true;
+        return SdlPrimaryDisplaySize(width, height);
+    }
+
+    bool ShowsFullScreen() const override { return false; }
+
     void RequestGlAttributes() const override {
         RequestCommonGlAttributes(kChannelBits, kChannelBits, kChannelBits);
     }

@@ -22,6 +22,13 @@ public:
     // made at another size than asked (the program then learns it as a resize).
     virtual bool SurfaceSize(int* width, int* height) const = 0;
 
+    // The primary display's size, px; false when it cannot be told.
+    virtual bool PrimaryDisplaySize(int* width, int* height) const = 0;
+
+    // Whether a window that covers the primary display is made full screen
+    // (a display's), or only sized so (offscreen: there is no screen).
+    virtual bool ShowsFullScreen() const = 0;
+
     // The colour, depth and profile a window's GL surface is asked for;
     // SDL picks the visual when the window is created.
     virtual void RequestGlAttributes() const = 0;
@@ -43,6 +50,11 @@ const VideoBackend& OffscreenVideo();
 // at once with code 1, without exit handlers (they would talk to the dead
 // connection) and without touching SDL again.
 [[noreturn]] void PlatformEndOnLostDisplay();
+
+// The primary display's size as SDL tells it (its display 0, which SDL's
+// X11 driver makes the output RandR calls primary), px; false when SDL
+// cannot tell it.
+bool SdlPrimaryDisplaySize(int* width, int* height);
 
 // Attributes both videos ask for besides colour depth: depth buffer,
 // double buffering, a compatibility profile.

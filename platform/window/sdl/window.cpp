@@ -15,7 +15,39 @@ void PlatformRestoreDisplay() {
     }
 }
 
+bool SdlPrimaryDisplaySize(int* width, int* height) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(kPrimaryDisplay, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
 // ---- Window class and window ----------------------------------------------
+
+namespace {
+
+// Positions are the program's from the primary display's top left corner,
+// as on Windows: where that display lies among the others, px.
+SDL_Point PrimaryDisplayOrigin() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(kPrimaryDisplay, &bounds) != 0) return {0, 0};
+    return {bounds.x, bounds.y};
+}
+
+// How a new window is to be full screen: a popup after a display-mode switch
+// in that mode; a popup that covers the primary display exactly at its own
+// mode (the display left as it is); any other window not.
+Uint32 FullScreenFlag(bool popup, int x, int y, int width, int height) {
+    if (!popup || !windowSystem.video->ShowsFullScreen()) return 0;
+    if (windowSystem.displayModeChanged) return SDL_WINDOW_FULLSCREEN;
+    int displayWidth = 0, displayHeight = 0;
+    const bool coversDisplay = windowSystem.video->PrimaryDisplaySize(&displayWidth, &displayHeight) && x == 0 &&
+                               y == 0 && width == displayWidth && height == displayHeight;
+    return coversDisplay ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+}
+
+}  // namespace
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, void*) {
@@ -24,12 +56,14 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         return nullptr;
     }
     const bool popup = (style & WS_POPUP) != 0;
-    const bool fullScreen = popup && windowSystem.displayModeChanged;
+    const Uint32 fullScreenFlag = FullScreenFlag(popup, x, y, width, height);
+    const SDL_Point origin = PrimaryDisplayOrigin();
+    x += origin.x;
+    y += origin.y;
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | fullScreenFlag;
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     if ((style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
 
     // The program learns a surface of another size as a resize.
     const bool resized = windowSystem.video->SurfaceSize(&width, &height);
@@ -45,7 +79,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         PlatformReportSdlFailure("cannot create the window");
         return nullptr;
     }
-    if (fullScreen && SDL_SetWindowDisplayMode(sdl, &windowSystem.fullScreenMode) != 0) {
+    if (fullScreenFlag == SDL_WINDOW_FULLSCREEN && SDL_SetWindowDisplayMode(sdl, &windowSystem.fullScreenMode) != 0) {
         PlatformReportSdlFailure("cannot set the full-screen mode");
     }
 
@@ -106,6 +140,18 @@ void PlatformShowCursor(bool shown) {
     if (windowSystem.video != nullptr) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// ---- System metrics ----------------------------------------------------------
+
+int GetSystemMetrics(int index) {
+    int width = 0, height = 0;
+    if (windowSystem.video == nullptr || !windowSystem.video->PrimaryDisplaySize(&width, &height)) return 0;
+    switch (index) {
+        case SM_CXSCREEN: return width;
+        case SM_CYSCREEN: return height;
+        default: return 0;
+    }
+}
+
 // ---- Display modes --------------------------------------------------------
 
 long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
@@ -126,10 +172,10 @@ long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     const bool wantWidth = (mode->dmFields & DM_PELSWIDTH) != 0;
     const bool wantHeight = (mode->dmFields & DM_PELSHEIGHT) != 0;
     // Colour depth is not matched: modern displays offer 24 or 32 bits only.
-    const int count = SDL_GetNumDisplayModes(0);
+    const int count = SDL_GetNumDisplayModes(kPrimaryDisplay);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode candidate{};
-        if (SDL_GetDisplayMode(0, i, &candidate) != 0) continue;
+        if (SDL_GetDisplayMode(kPrimaryDisplay, i, &candidate) != 0) continue;
         if ((!wantWidth || candidate.w == static_cast<int>(mode->dmPelsWidth)) &&
             (!wantHeight || candidate.h == static_cast<int>(mode->dmPelsHeight))) {
             windowSystem.fullScreenMode = candidate;
