@@ -21,6 +21,7 @@ void ResetDemoStateForTesting() {
     deviceContext = nullptr;
     windowHandle = nullptr;
     fullScreen = false;
+    displayMode = DisplayMode::Desktop;
     for (int slot = 0; slot < kTextureCount; ++slot) {
         auxFreeImage(textureImages[slot]);
         textureImages[slot] = nullptr;

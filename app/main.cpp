@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/options.h"
 #include "platform/platform.h"
+#include "render/render_window.h"
 #include "scene/pace.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     paceState.pace = options->pace;
+    displayMode = options->displayMode;
 
     // Without a display the stand-ins report their failures and the demo
     // ends the way it would without one.

@@ -1,5 +1,7 @@
 #include "render/render_window.h"
 
+#include <string>
+
 #include "app/window_proc.h"
 #include "render/projection.h"
 
@@ -7,6 +9,7 @@ HGLRC renderContext = nullptr;
 HDC deviceContext = nullptr;
 HWND windowHandle = nullptr;
 bool fullScreen = false;
+DisplayMode displayMode = DisplayMode::Desktop;
 
 namespace {
 
@@ -18,11 +21,47 @@ void ShowOpenError(const char* text) {
     MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Gets the display ready for a full-screen window of *width x *height px
+// at `bits` per pixel, as displayMode says: at its own mode, the window
+// takes the display's size (false when the display cannot tell it: no
+// display); switched, the display takes the window's mode (false when it
+// has none such). Nothing has changed when it answers false.
+bool MakeFullScreen(int* width, int* height, int bits) {
+    if (displayMode == DisplayMode::Desktop) {
+        const int displayWidth = GetSystemMetrics(SM_CXSCREEN);
+        const int displayHeight = GetSystemMetrics(SM_CYSCREEN);
+        if (displayWidth <= 0 || displayHeight <= 0) return false;
+        *width = displayWidth;
+        *height = displayHeight;
+        return true;
+    }
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = static_cast<DWORD>(*width);
+    mode.dmPelsHeight = static_cast<DWORD>(*height);
+    mode.dmBitsPerPel = static_cast<DWORD>(bits);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
 void ShowShutdownError(const char* text) {
     MessageBoxA(nullptr, text, " Shutdown Error", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
+
+bool ParseDisplayMode(const char* text, DisplayMode* mode) {
+    const std::string name = text != nullptr ? text : "";
+    if (name == "desktop") {
+        *mode = DisplayMode::Desktop;
+        return true;
+    }
+    if (name == "switch") {
+        *mode = DisplayMode::Switch;
+        return true;
+    }
+    return false;
+}
 
 bool OpenRenderWindow(const char* title, int width, int height, int bits, bool fullScreenWanted) {
     fullScreen = fullScreenWanted;
@@ -44,22 +83,13 @@ bool OpenRenderWindow(const char* title, int width, int height, int bits, bool f
         return false;
     }
 
-    if (fullScreen) {
-        DEVMODEA mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = static_cast<DWORD>(width);
-        mode.dmPelsHeight = static_cast<DWORD>(height);
-        mode.dmBitsPerPel = static_cast<DWORD>(bits);
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
-            if (MessageBoxA(nullptr,
-                            "This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?",
-                            "Vosk GL", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
-                fullScreen = false;
-            } else {
-                MessageBoxA(nullptr, "Program Will Now Close.", "Error", MB_OK | MB_ICONERROR);
-                return false;
-            }
+    if (fullScreen && !MakeFullScreen(&width, &height, bits)) {
+        if (MessageBoxA(nullptr, "This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?", "Vosk GL",
+                        MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+            fullScreen = false;
+        } else {
+            MessageBoxA(nullptr, "Program Will Now Close.", "Error", MB_OK | MB_ICONERROR);
+            return false;
         }
     }
 
@@ -128,7 +158,7 @@ bool OpenRenderWindow(const char* title, int width, int height, int bits, bool f
 
 void CloseRenderWindow() {
     if (fullScreen) {
-        ChangeDisplaySettingsA(nullptr, 0);
+        if (displayMode == DisplayMode::Switch) ChangeDisplaySettingsA(nullptr, 0);
         ShowCursor(TRUE);
     }
     if (renderContext != nullptr) {

@@ -51,9 +51,12 @@ protected:
     }
 
     // Starts the platform offscreen, with no sound device; boxes are
-    // answered from `answers` in order (IDOK once they run out).
-    void StartPlatform() {
+    // answered from `answers` in order (IDOK once they run out). A surface
+    // size, px, makes every window's surface (and the display) that size.
+    void StartPlatform(int surfaceWidth = 0, int surfaceHeight = 0) {
         PlatformConfig config = HeadlessConfig();
+        config.surfaceWidth = surfaceWidth;
+        config.surfaceHeight = surfaceHeight;
         config.answerMessageBox = [this](const char* text, const char* caption, unsigned type) {
             boxes.push_back({caption, text, type});
             if (answers.empty()) return IDOK;

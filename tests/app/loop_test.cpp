@@ -1,10 +1,14 @@
 // The real start-up, message-and-frame loop and shutdown, on an offscreen
 // window. Frames come from a scripted DrawFrame defined here, which the
 // linker takes in place of the timeline: the loop's order is what is tested.
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/demo.h"
 #include "app/window_proc.h"
+#include "platform/gl.h"
 #include "render/render_window.h"
 #include "tests/app/demo_fixture.h"
 
@@ -101,6 +105,7 @@ TEST_F(LoopTest, MinimisedSwapsWithoutDrawingUntilRestored) {
 
 struct QuestionCase {
     const char* name;
+    DisplayMode mode;
     std::deque<int> answers;  // full-screen question, then the fallback question
     std::vector<std::string> boxesBeforeMusic;
     bool opens;
@@ -112,6 +117,7 @@ class QuestionTest : public LoopTest, public ::testing::WithParamInterface<Quest
 
 TEST_P(QuestionTest, AnswersChooseTheMode) {
     const QuestionCase& c = GetParam();
+    displayMode = c.mode;
     answers = c.answers;
     frameAnswer = [] { return false; };  // end after the first frame
     Run();
@@ -126,16 +132,44 @@ TEST_P(QuestionTest, AnswersChooseTheMode) {
     }
 }
 
-// The offscreen display offers no 640 x 480 mode, so full screen is refused.
+// The offscreen display offers no mode to switch to, so a switch is
+// refused; full screen at the display's own mode needs none.
 const char* const kQuestion = "Start FullScreen: Would You Like To Run In FullScreen Mode?";
 const char* const kFallback = "Vosk GL: This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?";
+constexpr DisplayMode kDesktop = DisplayMode::Desktop;
+constexpr DisplayMode kSwitch = DisplayMode::Switch;
 INSTANTIATE_TEST_SUITE_P(
     Loop, QuestionTest,
     ::testing::Values(
-        QuestionCase{"No", {IDNO}, {kQuestion}, true},
-        QuestionCase{"YesThenYes", {IDYES, IDYES}, {kQuestion, kFallback}, true},
-        QuestionCase{"YesThenNo", {IDYES, IDNO}, {kQuestion, kFallback, "Error: Program Will Now Close."}, false},
-        QuestionCase{"NoBoxCountsAsYes", {0, 0}, {kQuestion, kFallback, "Error: Program Will Now Close."}, false}),
+        QuestionCase{"No", kDesktop, {IDNO}, {kQuestion}, true},
+        QuestionCase{"Yes", kDesktop, {IDYES}, {kQuestion}, true},
+        QuestionCase{"NoBoxCountsAsYes", kDesktop, {0}, {kQuestion}, true},
+        QuestionCase{"SwitchNo", kSwitch, {IDNO}, {kQuestion}, true},
+        QuestionCase{"SwitchYesThenYes", kSwitch, {IDYES, IDYES}, {kQuestion, kFallback}, true},
+        QuestionCase{"SwitchYesThenNo", kSwitch, {IDYES, IDNO},
+                     {kQuestion, kFallback, "Error: Program Will Now Close."}, false},
+        QuestionCase{"SwitchNoBoxCountsAsYes", kSwitch, {0, 0},
+                     {kQuestion, kFallback, "Error: Program Will Now Close."}, false}),
     [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
+// Full screen at the display's own mode: a popup covering the whole display
+// (offscreen, the display is the surface), the picture the 4:3 box of it.
+TEST_F(LoopTest, FullScreenCoversTheDisplayAndDrawsTheFourByThreeBoxAtItsResolution) {
+    StartPlatform(1920, 1080);
+    answers = {IDYES};
+    std::vector<GLint> viewport(4);
+    frameAnswer = [&] {
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        return false;  // the first frame is the last
+    };
+    Run();
+    const std::vector<std::string> shown = Captions();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), kQuestion);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kFallback), 0) << "no question about the display's mode";
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+    EXPECT_EQ(viewport, (std::vector<GLint>{240, 0, 1440, 1080}));
+}
 
 }  // namespace

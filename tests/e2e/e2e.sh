@@ -59,9 +59,11 @@ start_wm() {
 }
 
 # start_plix [VAR=VALUE ...]: the demo in its working directory, silent
-# unless the variables choose another SDL audio driver.
+# unless the variables choose another SDL audio driver, with the arguments
+# in plix_args.
+plix_args=()
 start_plix() {
-  ( cd "$run" && exec env SDL_AUDIODRIVER=dummy SDL_DISKAUDIOFILE="$audio" "$@" "$plix" ) \
+  ( cd "$run" && exec env SDL_AUDIODRIVER=dummy SDL_DISKAUDIOFILE="$audio" "$@" "$plix" "${plix_args[@]}" ) \
     >"$work/out" 2>"$work/err" &
   plix_pid=$!
 }
@@ -291,13 +293,13 @@ case "$case_name" in
     [ "$rc" = 0 ] || fail "--help: exit code $rc"
     grep -qF "usage: plix [--pace frame|60]" "$work/out" || fail "--help: no usage on stdout"
     [ ! -s "$work/err" ] || fail "--help wrote to stderr: $(cat "$work/err")"
-    for args in "--pace 30" "--pace" "--fullscreen"; do
+    for args in "--pace 30" "--pace" "--display-mode 4k" "--fullscreen"; do
       # shellcheck disable=SC2086  # the arguments are meant to split
       ( cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$plix" $args ) \
         >"$work/out" 2>"$work/err" && rc=0 || rc=$?
       [ "$rc" = 2 ] || fail "$args: exit code $rc"
       expect_stderr 'Try "plix --help" for the usage.'
-      ! grep -qE "display|Start FullScreen" "$work/err" || fail "$args: the demo started: $(cat "$work/err")"
+      ! grep -qE "open a display|Start FullScreen" "$work/err" || fail "$args: the demo started: $(cat "$work/err")"
     done
     expect_stderr "plix: unknown argument --fullscreen"
     start_x 1024x768x24
@@ -421,6 +423,7 @@ case "$case_name" in
     ;;
 
   fullscreen-box)  # full screen, then a box while the demo's window exists (no sound device)
+    plix_args=(--display-mode switch)
     start_x 640x480x24
     trials=10
     [ -n "${ASAN_OPTIONS:-}" ] && trials=4
@@ -443,6 +446,7 @@ case "$case_name" in
     ;;
 
   screen-change)  # the screen changes under the full-screen demo, then Escape or SIGTERM ends it
+    plix_args=(--display-mode switch)
     for how in shrunk grown mode-removed; do
       for end in escape sigterm; do
         start_x 640x480x24
@@ -464,7 +468,37 @@ case "$case_name" in
     done
     ;;
 
+  desktop-fullscreen)  # Yes: the display's own mode kept, the picture 4:3 at its resolution
+    for screen in 1920x1080 1024x768; do
+      start_x "${screen}x24"
+      mode_before=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      start_plix
+      answer "Start FullScreen" Return
+      id=$(x_window "Plix Demo") || fail "$screen: no window \"Plix Demo\""
+      sleep 3  # the first caption rests from 2 s on
+      expect_running "$screen: in full screen"
+      geo=$(geometry "$id")
+      [ "$geo" = "$screen+0+0" ] || fail "$screen: full-screen geometry $geo"
+      mode=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode went from $mode_before to $mode"
+      grep -q "Vosk GL" "$work/err" && fail "$screen: asked whether to run windowed"
+      expect_caption "$id" g6 "$screen, about 3 s"
+      read -r width height < <(echo "$screen" | tr x ' ')
+      bar=$(( (width - height * 4 / 3) / 2 ))
+      if [ "$bar" -gt 0 ]; then  # 16:9: black bars beside the 4:3 picture
+        for side in "${bar}x$height+0+0" "${bar}x$height+$((width - bar))+0"; do
+          [ "$(mean_brightness "$side")" = 0 ] || fail "$screen: the bar $side is not black"
+        done
+      fi
+      press_escape_and_expect_exit "$id"
+      mode=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode is $mode after the demo, was $mode_before"
+      x_stop
+    done
+    ;;
+
   fallback-yes)
+    plix_args=(--display-mode switch)
     start_x 1024x768x24  # offers no 640 x 480 mode
     start_plix
     answer "Start FullScreen" Return
@@ -476,6 +510,7 @@ case "$case_name" in
     ;;
 
   fallback-no)
+    plix_args=(--display-mode switch)
     start_x 1024x768x24
     start_plix
     answer "Start FullScreen" Return
@@ -488,6 +523,7 @@ case "$case_name" in
     ;;
 
   fullscreen)
+    plix_args=(--display-mode switch)
     start_x 640x480x24
     start_plix
     answer "Start FullScreen" Return
@@ -601,6 +637,7 @@ case "$case_name" in
     ;;
 
   no-sound)  # full screen, one box, then the demo runs in real time and ends by itself
+    plix_args=(--display-mode switch)
     # after 125 s, although the screen shrank under it on the way
     start_x 640x480x24
     start_plix SDL_AUDIODRIVER=nosuchdriver
