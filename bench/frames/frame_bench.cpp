@@ -1,6 +1,8 @@
 // Frame cost of each schedule row on Mesa (llvmpipe under SDL's offscreen
-// driver) at 640 x 480: DrawFrame plus glFinish, timed per frame, reported
-// as median and 99th percentile per row. Figures only; nothing is asserted.
+// driver) at 640 x 480, or the window size given (plix_frame_bench
+// 1920x1080: full screen on such a display, the 4:3 picture 1440 x 1080):
+// DrawFrame plus glFinish, timed per frame, reported as median and 99th
+// percentile per row. Figures only; nothing is asserted.
 //
 // The song clock is stepped by hand at 50 frames per second through each
 // row, rows in song order, so the star field and particle cloud evolve as in
@@ -30,7 +32,7 @@ FMUSIC_MODULE* song = nullptr;
 namespace {
 int benchSongTime = 0;  // ms, what the clock answers
 
-constexpr int kWidth = 640;        // px
+constexpr int kWidth = 640;        // px, the window's size unless one is given
 constexpr int kHeight = 480;       // px
 constexpr int kTexels = 256;       // generated picture size, texels
 constexpr int kFrameStepMs = 20;   // song time between measured frames (50 fps)
@@ -93,7 +95,13 @@ void LoadTextureSet() {
     }
 }
 
-int main() {
+int main(int argc, char** argv) {
+    int width = kWidth, height = kHeight;
+    if (argc > 2 || (argc == 2 && (std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width < 1 ||
+                                   height < 1 || width > 8192 || height > 8192))) {
+        std::fprintf(stderr, "usage: plix_frame_bench [WIDTHxHEIGHT]   (1 to 8192 px each; default 640x480)\n");
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "frame bench: SDL offscreen video failed: %s\n", SDL_GetError());
@@ -102,20 +110,21 @@ int main() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_Window* window = SDL_CreateWindow("frame bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_Window* window = SDL_CreateWindow("frame bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "frame bench: no offscreen GL context: %s\n", SDL_GetError());
         return 1;
     }
 
-    SetProjection(kWidth, kHeight);
+    SetProjection(width, height);
     PrepareRenderState();
     InitStarField();
     InitParticleCloud();
 
-    std::printf("renderer: %s, %d x %d, frame = DrawFrame + glFinish\n",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), kWidth, kHeight);
+    const PictureBox box = PictureBoxFor(width, height);
+    std::printf("renderer: %s, %d x %d (picture %d x %d), frame = DrawFrame + glFinish\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width, height, box.width, box.height);
     std::printf("%-26s %15s %7s %11s %11s\n", "row", "song time (ms)", "frames", "median ms",
                 "p99 ms");
     for (const BenchRow& row : MeasuredRows()) {
