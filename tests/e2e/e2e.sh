@@ -19,10 +19,11 @@ work=$(mktemp -d)
 run="$work/run"         # the demo's working directory
 audio="$work/audio.raw" # what SDL's disk audio driver writes
 plix_pid=""
+weston_pid=""
 # shellcheck source=../../scripts/lib/x-demo.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/../../scripts/lib/x-demo.sh"
 cleanup() {
-  x_stop "$plix_pid"
+  x_stop "$plix_pid" "$weston_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -495,6 +496,53 @@ case "$case_name" in
       [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode is $mode after the demo, was $mode_before"
       x_stop
     done
+    ;;
+
+  wayland-fullscreen)  # Yes on weston with SDL's Wayland driver: the 4:3 picture between bars; Escape
+    command -v weston >/dev/null || fail "weston is needed (scripts/install-deps installs it)"
+    start_x 1920x1080x24
+    # weston nested on this run's Xvfb: its one output, 1920 x 1080, is the
+    # whole X screen; it takes keys through its X window.
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=plix-wayland \
+      --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
+    [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
+    compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
+    background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+    ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
+        "$plix" ) >"$work/out" 2>"$work/err" &
+    plix_pid=$!
+    # The question is a box of its own on the compositor (SDL shows it with
+    # zenity there): once the middle of the screen has changed, it is up.
+    for _ in $(seq "$ready_polls"); do
+      expect_running "before its question showed"
+      [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
+      sleep 0.05
+    done
+    sleep 0.3  # let it take the keyboard, as x_answer does
+    x_focus "$compositor"
+    xdotool key Return
+    # Full screen: the left bar black, the 4:3 box lit with the star field.
+    for _ in $(seq "$ready_polls"); do
+      expect_running "after Yes"
+      screenshot
+      if [ "$(mean_brightness 240x1080+0+0)" = 0 ] && [ "$(mean_brightness 240x1080+1680+0)" = 0 ] &&
+         awk -v b="$(mean_brightness 1440x1080+240+0)" 'BEGIN { exit !(b > 0.002) }'; then
+        break
+      fi
+      sleep 0.2
+    done
+    [ "$(mean_brightness 240x1080+0+0)" = 0 ] && [ "$(mean_brightness 240x1080+1680+0)" = 0 ] ||
+      fail "the bars beside the picture are not black on weston"
+    awk -v b="$(mean_brightness 1440x1080+240+0)" 'BEGIN { exit !(b > 0.002) }' ||
+      fail "the 4:3 picture is black on weston"
+    x_hold_key "$compositor" || fail "cannot press Escape"
+    wait_exit 10
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
+    kill "$weston_pid" 2>/dev/null || true
     ;;
 
   fallback-yes)
