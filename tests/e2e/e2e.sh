@@ -512,8 +512,16 @@ case "$case_name" in
     [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
     compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
     background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+    # Under the sanitizers the exit-time leak scan is off for this run alone:
+    # SDL 2.26's Wayland driver and libdecor keep blocks past SDL_Quit (a
+    # bare SDL program that opens and closes a full-screen GL window on
+    # weston leaves the same), whose two-frame stacks name only libSDL2, so
+    # no suppression could match them without hiding every leak through SDL.
+    # AddressSanitizer's other checks stay on; the X11 cases scan for leaks.
+    leaks=()
+    [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
     ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
-        "$plix" ) >"$work/out" 2>"$work/err" &
+        "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
     plix_pid=$!
     # The question is a box of its own on the compositor (SDL shows it with
     # zenity there): once the middle of the screen has changed, it is up.
