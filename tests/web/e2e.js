@@ -668,12 +668,6 @@ async function testFullScreen(browser, options) {
                                              dialog: !document.getElementById('dialog').hidden,
                                              ended: !document.getElementById('ended').hidden})`);
     check(fullScreen === 'canvas', 'Yes gives the canvas the whole screen');
-    const buffer = await page.evaluate(`[Module.canvas.width, Module.canvas.height,
-                                         Math.round(screen.width * (window.devicePixelRatio || 1)),
-                                         Math.round(screen.height * (window.devicePixelRatio || 1))]`);
-    check(buffer[0] === buffer[2] && buffer[1] === buffer[3],
-          'in full screen the picture is drawn at the screen\'s own resolution',
-          `drawing buffer ${buffer[0]}x${buffer[1]}, screen ${buffer[2]}x${buffer[3]} device pixels`);
     check(await page.evaluate(`Module.plixAudio.context.state === 'running'`), 'the click on Yes started the sound too');
     const keyboardLock = await page.evaluate(`!!(navigator.keyboard && navigator.keyboard.lock)`);
     await page.pressKey('Escape');
@@ -693,7 +687,8 @@ async function testFullScreen(browser, options) {
 
 // A page in a frame that may not go full screen (a permissions policy
 // says so, as a site embedding the demo might): the browser refuses, and
-// the demo runs in the page, in the canvas's own size.
+// the program asks whether to run windowed, as when the display refuses
+// the mode natively; Yes runs it windowed.
 async function testFullScreenRefused(browser, options, work) {
   const dir = path.join(work, 'framed');
   fs.mkdirSync(dir);
@@ -719,13 +714,13 @@ async function testFullScreenRefused(browser, options, work) {
     };
     await page.waitFor(dialogShows('Start FullScreen'), 30000, 'the full-screen question');
     await clickFirstButton();  // Yes
-    await page.waitFor(inFrame(`(Module.plixSongClock || {}).songMs > 500`), 15000, 'the demo to run in the page');
-    const state = await page.evaluate(inFrame(`({fullScreen: !!document.fullscreenElement,
-                                                 dialog: !document.getElementById('dialog').hidden,
-                                                 buffer: Module.canvas.width + 'x' + Module.canvas.height})`));
-    check(!state.fullScreen && !state.dialog && state.buffer === '640x480',
-          'a refused full screen runs the demo in the page, at the canvas\'s own size, without a question',
-          JSON.stringify(state));
+    await page.waitFor(dialogShows('Vosk GL'), 15000, 'the question whether to run windowed');
+    const text = await page.evaluate(inFrame(`document.getElementById('dialog-text').textContent`));
+    check(text === 'This FullScreen Mode Is Not Supported. Use Windowed Mode Instead?',
+          'a refused full screen asks whether to run windowed', text);
+    await clickFirstButton();  // Yes
+    await page.waitFor(inFrame(`(Module.plixSongClock || {}).songMs > 500`), 15000, 'the demo to run windowed');
+    check(await page.evaluate(inFrame(`!document.fullscreenElement`)), 'Yes to it runs the demo windowed');
   } finally {
     await server.close();
   }

@@ -17,10 +17,6 @@ EM_JS(int, SizeCanvas, (int width, int height), {
     return 1;
 });
 
-// The canvas's drawing buffer now, px.
-EM_JS(int, CanvasWidth, (), { const canvas = Module['canvas']; return canvas ? canvas.width : 0; });
-EM_JS(int, CanvasHeight, (), { const canvas = Module['canvas']; return canvas ? canvas.height : 0; });
-
 // The screen the page is shown on, in its device pixels (CSS pixels times
 // the device pixel ratio: a HiDPI screen's own resolution); 0 when the
 // browser does not say.
@@ -81,59 +77,26 @@ void PlatformRestoreDisplay() {
 
 // ---- Window class and window ----------------------------------------------
 
-namespace {
-
-// The page's window: the canvas. One that took the whole screen gives it
-// back when it goes.
-struct WebWindow final : PlatformWindow {
-    bool tookScreen;
-
-    WebWindow(WNDPROC procedure, bool screen) : PlatformWindow(procedure), tookScreen(screen) {}
-    ~WebWindow() override {
-        if (tookScreen && windowSystem.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
-    }
-};
-
-}  // namespace
-
 // The page has one canvas, so one window at a time. The size asked is the
 // canvas's drawing buffer: a page has no frame to take away from it, and
-// in full screen the browser fits the canvas to the screen. A popup that
-// covers the screen (GetSystemMetrics) asks for full screen on the canvas;
-// where the browser refuses it, the canvas stays in the page at the size
-// it had, and the program learns that size as a resize.
-HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD style, int x, int y, int width, int height,
+// in full screen the browser scales the canvas to the screen.
+HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int, int width, int height,
                      HWND, HMENU, HINSTANCE, void*) {
     auto found = className ? windowSystem.classes.find(className) : windowSystem.classes.end();
     if (found == windowSystem.classes.end() || !windowSystem.started || !windowSystem.windows.empty() ||
         width <= 0 || height <= 0) {
         return nullptr;
     }
-    const bool coversScreen = (style & WS_POPUP) != 0 && !windowSystem.fullScreen && x == 0 && y == 0 &&
-                              width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN);
-    bool tookScreen = false, resized = false;
-    if (coversScreen) {
-        tookScreen = RequestCanvasFullScreen() != 0;
-        windowSystem.fullScreen = tookScreen;
-        if (!tookScreen) {
-            emscripten_log(EM_LOG_WARN, "plix: the demo runs in the page instead");
-            width = CanvasWidth();
-            height = CanvasHeight();
-            resized = true;
-        }
-    }
-    if (width <= 0 || height <= 0 || !SizeCanvas(width, height)) {
+    if (!SizeCanvas(width, height)) {
         emscripten_log(EM_LOG_ERROR, "plix: the page has no canvas to draw on");
-        if (tookScreen) ChangeDisplaySettingsA(nullptr, 0);
         return nullptr;
     }
-    auto* window = new WebWindow(found->second.lpfnWndProc, tookScreen);
+    auto* window = new PlatformWindow(found->second.lpfnWndProc);
     PlatformAddWindow(window);
 
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
     PlatformSend(window, WM_SIZE, 0, PlatformSizeParam(width, height));
-    if (resized) PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(width, height));
     return window;
 }
 
