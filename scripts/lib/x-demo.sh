@@ -15,6 +15,7 @@
 #   x_stop [PID...]               ends PIDs, then both (for the exit trap)
 #   x_window NAME [SECONDS [PID]] prints the id of the window named NAME
 #   x_no_window NAME              whether the display shows no window named NAME
+#   x_screen_mode                 the screen's current size, as RandR says it
 #   x_answer NAME ANSWER [SECONDS [PID]]  answers the message box NAME
 #   x_hold_key ID [KEY]           holds KEY (Escape) down on window ID a moment
 #   x_running PID                 whether the process is still running
@@ -150,9 +151,7 @@ x_window() {
   local name=$1 seconds=${2:-30} pid=${3:-} start=$SECONDS id
   while :; do
     if [ -n "$pid" ] && ! x_running "$pid"; then return 2; fi
-    # xwininfo lists each window as: ID "NAME": ("instance" "class") ...
-    id=$(xwininfo -root -tree 2>/dev/null |
-         X_NAME="\"$name\":" awk '!found && index($0, ENVIRON["X_NAME"]) { print $1; found = 1 }') || id=""
+    id=$(x_find_window "$name") || id=""
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -166,11 +165,25 @@ x_window() {
 # named exactly NAME, 1 when it shows one, 2 when it could not be asked (a
 # check that could not look must not pass).
 x_no_window() {
+  local id
+  id=$(x_find_window "$1") || return 2
+  [ -z "$id" ] || return 1
+}
+
+# x_find_window NAME: prints the id of the first window whose name is
+# exactly NAME, a top-level window or one a window manager has framed, or
+# nothing when there is none; returns 1 when the display could not be asked.
+x_find_window() {
   local tree
-  tree=$(xwininfo -root -tree 2>/dev/null) || return 2
-  if X_NAME="\"$1\":" awk 'index($0, ENVIRON["X_NAME"]) { found = 1 } END { exit !found }' <<<"$tree"; then
-    return 1
-  fi
+  tree=$(xwininfo -root -tree 2>/dev/null) || return 1
+  # xwininfo lists each window as: ID "NAME": ("instance" "class") ...
+  X_NAME="\"$1\":" awk '!found && index($0, ENVIRON["X_NAME"]) { print $1; found = 1 }' <<<"$tree"
+}
+
+# x_screen_mode: the X screen's current size as RandR reports it
+# ("current W x H"), for telling whether a program changed the display's mode.
+x_screen_mode() {
+  xrandr | grep -o "current [0-9]* x [0-9]*"
 }
 
 # x_answer NAME ANSWER [SECONDS [PID]]: waits for the message box named NAME
@@ -236,7 +249,7 @@ x_focus() {
   local id=$1 _
   for _ in $(seq 40); do
     xdotool windowfocus "$id" 2>/dev/null || return 0
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ] && return 0
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((id))" ] && return 0
     sleep 0.05
   done
 }

@@ -191,13 +191,17 @@ mean_brightness() {
   convert "$work/shot.png" -crop "$1" +repage -format "%[fx:mean]" info:
 }
 
+# lit GEOMETRY: that area of the last screenshot is not black.
+lit() {
+  awk -v b="$(mean_brightness "$1")" 'BEGIN{exit !(b > 0.002)}'
+}
+
 # expect_frames ID: the window's client area is not black.
 expect_frames() {
-  local geo bright
+  local geo
   geo=$(geometry "$1")
   screenshot
-  bright=$(mean_brightness "$geo")
-  awk -v b="$bright" 'BEGIN{exit !(b > 0.002)}' || fail "window $geo is black (mean $bright)"
+  lit "$geo" || fail "window $geo is black (mean $(mean_brightness "$geo"))"
 }
 
 # caption_shown ID: which caption bitmap (g6, g7, g10 or g11) the last
@@ -472,7 +476,7 @@ case "$case_name" in
   desktop-fullscreen)  # Yes: the display's own mode kept, the picture 4:3 at its resolution
     for screen in 1920x1080 1024x768; do
       start_x "${screen}x24"
-      mode_before=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      mode_before=$(x_screen_mode)
       start_plix
       answer "Start FullScreen" Return
       id=$(x_window "Plix Demo") || fail "$screen: no window \"Plix Demo\""
@@ -480,7 +484,7 @@ case "$case_name" in
       expect_running "$screen: in full screen"
       geo=$(geometry "$id")
       [ "$geo" = "$screen+0+0" ] || fail "$screen: full-screen geometry $geo"
-      mode=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      mode=$(x_screen_mode)
       [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode went from $mode_before to $mode"
       grep -q "Vosk GL" "$work/err" && fail "$screen: asked whether to run windowed"
       expect_caption "$id" g6 "$screen, about 3 s"
@@ -492,7 +496,7 @@ case "$case_name" in
         done
       fi
       press_escape_and_expect_exit "$id"
-      mode=$(xrandr | grep -o "current [0-9]* x [0-9]*")
+      mode=$(x_screen_mode)
       [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode is $mode after the demo, was $mode_before"
       x_stop
     done
@@ -533,20 +537,17 @@ case "$case_name" in
     sleep 0.3  # let it take the keyboard, as x_answer does
     x_focus "$compositor"
     xdotool key Return
-    # Full screen: the left bar black, the 4:3 box lit with the star field.
+    # Full screen: both bars black, the 4:3 box lit with the star field.
+    shown=""
     for _ in $(seq "$ready_polls"); do
       expect_running "after Yes"
       screenshot
-      if [ "$(mean_brightness 240x1080+0+0)" = 0 ] && [ "$(mean_brightness 240x1080+1680+0)" = 0 ] &&
-         awk -v b="$(mean_brightness 1440x1080+240+0)" 'BEGIN { exit !(b > 0.002) }'; then
-        break
-      fi
+      bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
+      if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
       sleep 0.2
     done
-    [ "$(mean_brightness 240x1080+0+0)" = 0 ] && [ "$(mean_brightness 240x1080+1680+0)" = 0 ] ||
-      fail "the bars beside the picture are not black on weston"
-    awk -v b="$(mean_brightness 1440x1080+240+0)" 'BEGIN { exit !(b > 0.002) }' ||
-      fail "the 4:3 picture is black on weston"
+    [ -n "$shown" ] || fail "on weston the bars beside the picture are not black (means $bars)" \
+                            "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
     x_hold_key "$compositor" || fail "cannot press Escape"
     wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
