@@ -1,6 +1,6 @@
 #include "render/render_window.h"
 
-#include <string>
+#include <cstring>
 
 #include "app/window_proc.h"
 #include "render/projection.h"
@@ -51,12 +51,11 @@ void ShowShutdownError(const char* text) {
 }  // namespace
 
 bool ParseDisplayMode(const char* text, DisplayMode* mode) {
-    const std::string name = text != nullptr ? text : "";
-    if (name == "desktop") {
+    if (std::strcmp(text, "desktop") == 0) {
         *mode = DisplayMode::Desktop;
         return true;
     }
-    if (name == "switch") {
+    if (std::strcmp(text, "switch") == 0) {
         *mode = DisplayMode::Switch;
         return true;
     }
