@@ -120,6 +120,33 @@ TEST(CountSteps, SixtyHertzTakesOneStepPerFrameAtAnyPhaseAndJitter) {
     }
 }
 
+// A late frame forgets the history: one drawn more than 1.3 ticks (22 ms or
+// more) after the frame before is not a 60-Hz display's, so it takes the
+// steps and the fraction a first frame at its song time takes, whatever the
+// frames before it drew. The web test relies on this to compare such a
+// frame with a capture's, whatever the page's frame rate and jitter.
+TEST(CountSteps, ALateFrameTakesTheStepsItsSongTimeAloneGives) {
+    const std::vector<double> jitter = {0, 3, -4, 1.5, -1, 4, 2, -3, -2, 0.5, -4, 1};
+    int checked = 0;
+    for (const double hz : {60.0, 59.5, 50.0, 45.0, 30.0}) {
+        for (const double phase : {0.0, 3.0, 8.3, 14.2, 16.0}) {
+            SCOPED_TRACE(testing::Message() << hz << " Hz, phase " << phase);
+            StepCounter counter;
+            const std::vector<int> times = DisplayTimes(hz, phase, 400, jitter);
+            for (size_t k = 0; k < times.size(); ++k) {
+                const FrameSteps frame = CountSteps(counter, kWindow, times[k]);
+                if (k == 0 || times[k] - times[k - 1] < 22) continue;
+                StepCounter fresh;
+                const FrameSteps alone = CountSteps(fresh, kWindow, times[k]);
+                ASSERT_EQ(counter.taken, fresh.taken) << "frame " << k;
+                ASSERT_EQ(frame.fraction, alone.fraction) << "frame " << k;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);  // late frames at every phase against the ticks
+}
+
 TEST(CountSteps, SixtyFpsCaptureDrawsAtEveryTickFromTheFirstFrame) {
     // Song times floor(k * 50 / 3): up to 2/3 ms before their ticks.
     StepCounter counter;

@@ -60,8 +60,12 @@ const kWholeRunMs = 240000;             // the test fails rather than hang past 
 // 60-fps capture draws a frame (floor(k x 50 / 3) ms), and compared with that
 // frame: the page draws what a 60-Hz display draws there. A page at 60 Hz
 // draws at song times of one phase against that grid for seconds on end, a
-// phase that may miss it; so in its last kOffGridMs a window takes any frame,
-// compared with the capture's frame at that song time at the 60-Hz pace.
+// phase that may miss it; so in its last kOffGridMs a window takes a late
+// frame, 22 ms or more after the one before, whose steps are its song
+// time's alone whatever the frames before drew (the pace's own test holds
+// it to that), compared with the capture's frame at that song time at the
+// 60-Hz pace. The page is made late there once (kLateFrameMs), so there is
+// such a frame.
 const kGrabs = [
   {name: 'star field', from: 8000, to: 11000, stepped: true},
   {name: 'spin-out pair', from: 17000, to: 23000},
@@ -72,6 +76,8 @@ const kGrabs = [
 const kLastGrabMs = 67000;
 const kOffGridMs = 1000;                // the end of a stepped grab's window that takes any frame
 const onSixtyFpsGrid = songMs => [0, 16, 33].includes(songMs % 50);  // a 60-fps frame's time
+const kLateMs = 22;                     // a late frame: more than 1.3 ticks after the one before
+const kLateFrameMs = 30;                // the page's main thread held once, to make one
 const kSteppedPsnrDb = 40;              // a stepped effect against the 60-fps capture's frame
 
 function parseArguments(argv) {
@@ -102,17 +108,27 @@ function check(ok, what, detail = '') {
 // song's start in context time; reads back the canvas once in each grab
 // window.
 const kInstrumentPage = `(() => {
-  const test = window.plixTest = {clickAt: 0, frames: [], grabs: {}};
+  const test = window.plixTest = {clickAt: 0, frames: [], grabs: {}, madeLate: {}};
   const grabs = ${JSON.stringify(kGrabs)};
   window.addEventListener('mousedown', () => { if (!test.clickAt) test.clickAt = performance.now(); }, true);
   Module.plixBeforePresent = () => {
     // The context time and latency as read with the song time, ms.
     const clock = Module.plixSongClock;
     const heard = (clock.contextTimeS - clock.outputLatencyS) * 1000;
+    const beforeMs = test.frames.length ? test.frames[test.frames.length - 1][1] : -Infinity;
     test.frames.push([performance.now(), clock.songMs, clock.heardMs, heard, clock.songStartS * 1000]);
     for (const grab of grabs) {
       if (test.grabs[grab.name] || clock.songMs < grab.from || clock.songMs >= grab.to) continue;
-      if (grab.stepped && !(${onSixtyFpsGrid})(clock.songMs) && clock.songMs < grab.to - ${kOffGridMs}) continue;
+      if (grab.stepped && !(${onSixtyFpsGrid})(clock.songMs)) {
+        if (clock.songMs < grab.to - ${kOffGridMs}) continue;
+        if (clock.songMs - beforeMs < ${kLateMs}) {
+          if (!test.madeLate[grab.name]) {
+            test.madeLate[grab.name] = true;
+            for (const from = performance.now(); performance.now() - from < ${kLateFrameMs};) {}
+          }
+          continue;
+        }
+      }
       const gl = Module.ctx;
       const pixels = new Uint8Array(${kWidth} * ${kHeight} * 4);
       gl.readPixels(0, 0, ${kWidth}, ${kHeight}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
@@ -389,7 +405,7 @@ async function testThePage(browser, context) {
       const db = psnr(nativeFrame(options, context.work, taken.songMs, onGrid ? '60' : hitting, '60'), picture);
       check(db >= kSteppedPsnrDb, onGrid
                 ? `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`
-                : `the ${grab.name} at ${taken.songMs} ms (the page drew at no 60-fps frame's time before) ` +
+                : `the ${grab.name} at ${taken.songMs} ms (the page drew at no 60-fps frame's time before: a late frame) ` +
                   `matches the capture's frame at that time at the 60-Hz pace`,
             `PSNR ${db.toFixed(1)} dB, the page's frame ${drawnFrames}` +
                 (onGrid ? `, the capture's ${taken.songMs * 60 / 1000 | 0}` : ''));
