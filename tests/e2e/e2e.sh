@@ -502,21 +502,13 @@ case "$case_name" in
     done
     ;;
 
-  wayland-fullscreen)  # Yes on weston with SDL's Wayland driver: the 4:3 picture between bars; Escape
+  wayland-fullscreen)  # Yes on weston with SDL's Wayland driver: the 4:3 picture between bars; then
+                       # Escape ends it, or the compositor ends and the demo says so
     command -v weston >/dev/null || fail "weston is needed (scripts/install-deps installs it)"
     start_x 1920x1080x24
-    # weston nested on this run's Xvfb: its one output, 1920 x 1080, is the
-    # whole X screen; it takes keys through its X window.
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=plix-wayland \
-      --idle-time=0 >"$work/weston.log" 2>&1 &
-    weston_pid=$!
-    for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
-    [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
-    compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
-    background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
-    # Under the sanitizers the exit-time leak scan is off for this run alone:
+    # Under the sanitizers the exit-time leak scan is off for these runs:
     # SDL 2.26's Wayland driver and libdecor keep blocks past SDL_Quit (a
     # bare SDL program that opens and closes a full-screen GL window on
     # weston leaves the same), whose two-frame stacks name only libSDL2, so
@@ -524,34 +516,57 @@ case "$case_name" in
     # AddressSanitizer's other checks stay on; the X11 cases scan for leaks.
     leaks=()
     [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
-    ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
-        "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
-    plix_pid=$!
-    # The question is a box of its own on the compositor (SDL shows it with
-    # zenity there): once the middle of the screen has changed, it is up.
-    for _ in $(seq "$ready_polls"); do
-      expect_running "before its question showed"
-      [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
-      sleep 0.05
+    for end in escape compositor-gone; do
+      # weston nested on this run's Xvfb: its one output, 1920 x 1080, is the
+      # whole X screen; it takes keys through its X window.
+      rm -f "$XDG_RUNTIME_DIR/plix-wayland"
+      weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=plix-wayland \
+        --idle-time=0 >"$work/weston.log" 2>&1 &
+      weston_pid=$!
+      for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
+      [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
+      compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
+      background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+      ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
+          "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
+      plix_pid=$!
+      # The question is a box of its own on the compositor (SDL shows it with
+      # zenity there): once the middle of the screen has changed, it is up.
+      for _ in $(seq "$ready_polls"); do
+        expect_running "$end: before its question showed"
+        [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
+        sleep 0.05
+      done
+      sleep 0.3  # let it take the keyboard, as x_answer does
+      x_focus "$compositor"
+      xdotool key Return
+      # Full screen: both bars black, the 4:3 box lit with the star field.
+      shown=""
+      for _ in $(seq "$ready_polls"); do
+        expect_running "$end: after Yes"
+        screenshot
+        bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
+        if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
+        sleep 0.2
+      done
+      [ -n "$shown" ] || fail "on weston the bars beside the picture are not black (means $bars)" \
+                              "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
+      case "$end" in
+        escape)
+          x_hold_key "$compositor" || fail "cannot press Escape"
+          wait_exit 10
+          [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
+          kill "$weston_pid" 2>/dev/null || true
+          ;;
+        compositor-gone)
+          kill -KILL "$weston_pid"
+          wait_exit 10
+          [ "$exit_code" = 1 ] || fail "exit code $exit_code after the compositor ended"
+          expect_stderr "the connection to the display was lost"
+          ;;
+      esac
+      wait "$weston_pid" 2>/dev/null || true
     done
-    sleep 0.3  # let it take the keyboard, as x_answer does
-    x_focus "$compositor"
-    xdotool key Return
-    # Full screen: both bars black, the 4:3 box lit with the star field.
-    shown=""
-    for _ in $(seq "$ready_polls"); do
-      expect_running "after Yes"
-      screenshot
-      bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
-      if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
-      sleep 0.2
-    done
-    [ -n "$shown" ] || fail "on weston the bars beside the picture are not black (means $bars)" \
-                            "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
-    x_hold_key "$compositor" || fail "cannot press Escape"
-    wait_exit 10
-    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
-    kill "$weston_pid" 2>/dev/null || true
     ;;
 
   fallback-yes)

@@ -1,6 +1,5 @@
 // A window on the user's display: the demo itself.
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,33 +25,6 @@ bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-// Xlib's own answer to a lost connection is exit(), whose exit handlers
-// would then talk to the dead connection through SDL and never return.
-// Once the connection is gone nothing can be restored on it: say so and
-// end at once.
-XIOErrorHandler previousIoErrorHandler = nullptr;
-
-int OnDisplayConnectionLost(Display*) {
-    PlatformEndOnLostDisplay();
-    return 0;  // not reached
-}
-
-// Xlib's own answer to a refused request is exit(), from inside Xlib, whose
-// exit handlers would then wait on that connection through SDL for good. A
-// refused request (the screen changed under a full-screen window, say)
-// ends nothing: it is reported, and the program goes on and ends as it
-// would have.
-XErrorHandler previousErrorHandler = nullptr;
-bool ownXlibHandlers = false;  // the two handlers above are set
-
-int OnRequestRefused(Display* display, XErrorEvent* error) {
-    char reason[256] = "";
-    XGetErrorText(display, error->error_code, reason, sizeof reason);
-    std::fprintf(stderr, "plix: the display refused a request (%s; request %d.%d)\n", reason, error->request_code,
-                 error->minor_code);
-    return 0;
 }
 
 // SDL tries its drivers in turn and keeps only the last one's reason, so a
@@ -97,21 +69,8 @@ public:
                 ReportNoDisplay(reason);
                 return false;
             }
-            driver = SDL_GetCurrentVideoDriver();
-        }
-        if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
-            previousIoErrorHandler = XSetIOErrorHandler(OnDisplayConnectionLost);
-            previousErrorHandler = XSetErrorHandler(OnRequestRefused);
-            ownXlibHandlers = true;
         }
         return true;
-    }
-
-    void Stopped() const override {
-        if (!ownXlibHandlers) return;
-        XSetIOErrorHandler(previousIoErrorHandler);
-        XSetErrorHandler(previousErrorHandler);
-        ownXlibHandlers = false;
     }
 
     bool SurfaceSize(int*, int*) const override { return false; }

@@ -7,6 +7,7 @@
 //   box_process.h  the process that shows the boxes
 //   gl.cpp         presenting, WGL
 //   video.h        display or offscreen video, chosen once at start
+//   connection.h   the display server's connection, watched per SDL driver
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "platform/win32.h"
 #include "window/backend.h"
 #include "window/sdl/box_process.h"
+#include "window/sdl/connection.h"
 #include "window/sdl/video.h"
 
 struct SdlWindow final : PlatformWindow {
@@ -42,6 +44,7 @@ struct SdlGlContext final : PlatformGlContext {
 // Everything the backend keeps between calls. Zero state is "not started".
 struct SdlWindowSystem : WindowRecords {
     const VideoBackend* video = nullptr;  // chosen by WindowSystemStart; none = not started
+    const DisplayConnection* connection = nullptr;  // watched while started
     BoxProcess boxes;                     // shows message boxes, unless the configuration answers them
     bool stopSignalDelivered = false;     // a termination signal became WM_CLOSE
     bool displayModeChanged = false;      // ChangeDisplaySettingsA switched the mode

@@ -89,10 +89,8 @@ void TranslateEvent(const SDL_Event& event) {
             }
         }
         case SDL_QUIT:
-            // The platform catches the signals itself and the last window's
-            // closing is a window message: SDL quits only when the display
-            // connection has gone (a Wayland compositor that ended, say).
-            PlatformEndOnLostDisplay();
+            windowSystem.connection->QuitEvent();
+            return;
         default:
             return;
     }

@@ -25,8 +25,8 @@ bool WindowSystemStart(const PlatformConfig& config) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video.Driver(), SDL_HINT_OVERRIDE);
     }
     // Closing the window is a window message, and the platform catches the
-    // termination signals itself: SDL_QUIT then only means that the display
-    // went away.
+    // termination signals itself: SDL_QUIT then is the driver's (see
+    // connection.h).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A minimised window must stay a window: the demo keeps its clock running.
@@ -50,6 +50,8 @@ bool WindowSystemStart(const PlatformConfig& config) {
         return false;
     }
     windowSystem.video = &video;
+    windowSystem.connection = &DisplayConnectionOf(SDL_GetCurrentVideoDriver());
+    windowSystem.connection->Watch();
     return true;
 }
 
@@ -59,7 +61,7 @@ void WindowSystemStop() {
         SDL_GL_MakeCurrent(nullptr, nullptr);
         PlatformDeleteAllWindows();
         SDL_Quit();
-        windowSystem.video->Stopped();
+        windowSystem.connection->Unwatch();
     }
     BoxProcessStop(windowSystem.boxes);
     windowSystem = SdlWindowSystem{};

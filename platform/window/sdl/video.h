@@ -14,8 +14,9 @@ public:
     // The SDL video driver to start, or none for SDL's own choice.
     virtual const char* Driver() const = 0;
 
-    // After SDL has started `driver`: true when this video can run on it;
-    // false after one stderr line saying why not.
+    // After SDL has started `driver`: true when this video can run on it
+    // (it may start another driver); false after one stderr line saying why
+    // not.
     virtual bool Accepts(const char* driver) const = 0;
 
     // A new window's surface size, px: answers true when the surface is
@@ -38,9 +39,6 @@ public:
 
     // A frame has just been presented on the window.
     virtual void Presented(SDL_Window* window) const = 0;
-
-    // SDL has shut down: undo whatever Accepts set up around it.
-    virtual void Stopped() const = 0;
 };
 
 const VideoBackend& DisplayVideo();
