@@ -11,6 +11,7 @@
 # must run in that shell itself, not in $(...), to learn exit codes.
 #
 #   x_start GEOMETRY [LOG]        a private Xvfb; exports DISPLAY
+#   x_start_two_heads LEFT RIGHT DIR  a private Xorg with two heads, the right one primary
 #   x_start_wm [LOG [COMMAND...]] a window manager on it (openbox)
 #   x_stop [PID...]               ends PIDs, then both (for the exit trap)
 #   x_window NAME [SECONDS [PID]] prints the id of the window named NAME
@@ -58,13 +59,21 @@ x_failure=""
 # The server inherits the caller's open files; close those it must not hold
 # on the call (x_start 1024x768x24 "$log" 9>&-).
 x_start() {
-  local geometry=$1 log=${2:-/dev/null} ready n _
+  x_start_server "${2:-/dev/null}" Xvfb -screen 0 "$1"
+}
+
+# x_start_server LOG SERVER [ARG...]: x_start's start of an X server
+# (Xvfb, Xorg) with ARGs on a display number of its own, as described
+# above; both take -displayfd and -noreset.
+x_start_server() {
+  local log=$1 ready n _
+  shift
   ready=$(mktemp) || return 1
   for _ in $(seq 20); do
     n=$((100 + RANDOM % 900))
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
     : >"$ready"
-    Xvfb ":$n" -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp 3>"$ready" 2>"$log" &
+    "$1" ":$n" -displayfd 3 -noreset -nolisten tcp "${@:2}" 3>"$ready" 2>"$log" &
     xvfb_pid=$!
     # A minute at most: a server that neither listens nor exits is given up.
     for _ in $(seq 1200); do
@@ -81,6 +90,50 @@ x_start() {
   done
   rm -f "$ready"
   return 1
+}
+
+# x_start_two_heads LEFT RIGHT DIR: an Xorg server on the dummy driver (a
+# graphics card without a card: xserver-xorg-video-dummy) with two heads
+# side by side, DUMMY0 at mode LEFT and DUMMY1 at mode RIGHT (WIDTHxHEIGHT,
+# standard modes; DUMMY1 also offers 640x480), the right one RandR's
+# primary, as x_start starts Xvfb (xvfb_pid is the server, x_stop ends it).
+# DIR takes its configuration and log. Xorg reads a configuration of the
+# caller's only when run by root. Returns 1 when it did not start, 2 when
+# the heads could not be set.
+x_start_two_heads() {
+  local left=$1 right=$2 dir=$3
+  cat >"$dir/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4096 2160
+  EndSubSection
+EndSection
+CONF
+  mkdir -p "$dir/xorg.conf.d"
+  x_start_server "$dir/xorg.out" Xorg -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" \
+    -logfile "$dir/xorg.log" -sharevts -novtswitch || return 1
+  xrandr --addmode DUMMY1 "$right" && xrandr --addmode DUMMY1 640x480 &&
+    xrandr --output DUMMY0 --mode "$left" --pos 0x0 --output DUMMY1 --mode "$right" --right-of DUMMY0 --primary ||
+    return 2
 }
 
 # x_start_wm [LOG [COMMAND...]]: starts a window manager on DISPLAY

@@ -502,6 +502,74 @@ case "$case_name" in
     done
     ;;
 
+  two-heads)  # two monitors, the primary on the right: the window and full screen go there; no mode
+              # is switched (--display-mode switch asks to run windowed)
+    command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
+      fail "Xorg and its dummy driver are needed (scripts/install-deps installs them)"
+    if [ "$(id -u)" != 0 ]; then
+      # Xorg takes a configuration of its own (the dummy card) from root only.
+      [ -z "${CI:-}" ] || fail "the two-head server needs root (Xorg takes a -config of its own from root only)"
+      echo "skipped: Xorg with two heads needs root"
+      exit 77
+    fi
+    x_start_two_heads 1280x1024 1920x1080 "$work" || fail "no Xorg with two heads: $(tail -5 "$work/xorg.out")"
+    start_wm
+    heads() { xrandr | awk '$1 ~ /^DUMMY[01]$/ { print $1, ($3 == "primary" ? $4 : $3) }' | tr '\n' ' '; }
+    heads_before=$(heads)
+    [ "$heads_before" = "DUMMY0 1280x1024+0+0 DUMMY1 1920x1080+1280+0 " ] || fail "the heads are $heads_before"
+    for run_as in windowed desktop switch; do
+      plix_args=()
+      [ "$run_as" = switch ] && plix_args=(--display-mode switch)
+      start_plix
+      case "$run_as" in
+        windowed) answer "Start FullScreen" Escape ;;
+        desktop) answer "Start FullScreen" Return ;;
+        switch) answer "Start FullScreen" Return
+                answer "Vosk GL" Return ;;
+      esac
+      id=$(x_window "Plix Demo") || fail "$run_as: no window \"Plix Demo\""
+      sleep 1
+      expect_running "$run_as: shown"
+      read -r width height x y < <(geometry "$id" | tr 'x+' '  ')
+      case "$run_as" in
+        windowed)  # inside the primary head
+          [ "$x" -ge 1280 ] && [ $((x + width)) -le 3200 ] && [ $((y + height)) -le 1080 ] ||
+            fail "windowed: the window is at ${width}x$height+$x+$y, not on the primary head"
+          [ "$(heads)" = "$heads_before" ] || fail "windowed: the heads went from $heads_before to $(heads)" ;;
+        desktop)  # the primary head covered, no mode changed
+          [ "${width}x$height+$x+$y" = 1920x1080+1280+0 ] || fail "desktop: full screen at ${width}x$height+$x+$y"
+          [ "$(heads)" = "$heads_before" ] || fail "desktop: the heads went from $heads_before to $(heads)" ;;
+        switch)  # no head switched (SDL could not give it back): the fallback question, Yes: windowed
+          grep -qF "This FullScreen Mode Is Not Supported" "$work/err" || fail "switch: no fallback question"
+          [ "$x" -ge 1280 ] && [ "$width" -le 640 ] || fail "switch: the window is at ${width}x$height+$x+$y"
+          [ "$(heads)" = "$heads_before" ] || fail "switch: the heads went from $heads_before to $(heads)" ;;
+      esac
+      press_escape_and_expect_exit "$id"
+      [ "$(heads)" = "$heads_before" ] || fail "$run_as: the heads are $(heads) after the demo, were $heads_before"
+    done
+    ;;
+
+  two-screens)  # two X screens, DISPLAY naming the second: the question, the window and full screen there
+    x_start_server /dev/null Xvfb -screen 0 1024x768x24 -screen 1 1920x1080x24 || fail "Xvfb did not start"
+    second="$DISPLAY.1"
+    first="$DISPLAY.0"
+    export DISPLAY="$second"
+    start_wm
+    for answer_with in Escape Return; do
+      start_plix
+      answer "Start FullScreen" "$answer_with"
+      id=$(x_window "Plix Demo") || fail "$answer_with: no window \"Plix Demo\" on the second screen"
+      sleep 1
+      expect_running "$answer_with: shown"
+      DISPLAY=$first xwininfo -root -tree | grep -qF '"Plix Demo"' && fail "$answer_with: a window on the first screen"
+      if [ "$answer_with" = Return ]; then
+        geo=$(geometry "$id")
+        [ "$geo" = 1920x1080+0+0 ] || fail "full screen at $geo on the 1920x1080 screen"
+      fi
+      press_escape_and_expect_exit "$id"
+    done
+    ;;
+
   wayland-fullscreen)  # Yes on weston with SDL's Wayland driver: the 4:3 picture between bars; then
                        # Escape ends it, or the compositor ends and the demo says so
     command -v weston >/dev/null || fail "weston is needed (scripts/install-deps installs it)"

@@ -14,9 +14,12 @@ public:
     void Watch() const override {}
     void Unwatch() const override {}
     void QuitEvent() const override { PlatformRequestQuit(); }
+    bool SwitchesModes() const override { return true; }
 };
 
 }  // namespace
+
+void PrepareDisplayConnections() { PrepareX11Connection(); }
 
 const DisplayConnection& DisplayConnectionOf(const char* driver) {
     // Never destroyed: the platform's exit handler may still stop the

@@ -24,10 +24,17 @@ public:
     // itself and the last window's closing is a window message, so only a
     // driver can have sent it; what it means is the driver's.
     virtual void QuitEvent() const = 0;
+
+    // Whether SDL can switch the primary display's mode and give it back.
+    virtual bool SwitchesModes() const = 0;
 };
+
+// Before SDL starts a driver: what a room must tell SDL first (hints).
+void PrepareDisplayConnections();
 
 // The watch for SDL's video driver `driver` (SDL_GetCurrentVideoDriver()).
 const DisplayConnection& DisplayConnectionOf(const char* driver);
 
 const DisplayConnection& X11Connection();
+void PrepareX11Connection();
 const DisplayConnection& WaylandConnection();

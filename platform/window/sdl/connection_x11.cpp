@@ -1,7 +1,10 @@
 // The connection to an X server, watched through Xlib's error handlers.
+#include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "window/sdl/connection.h"
 #include "platform/platform.h"
@@ -57,9 +60,33 @@ public:
     // Xlib reports a lost connection itself: a quit event from SDL's X11
     // driver is a request to close, as from a window manager.
     void QuitEvent() const override { PlatformRequestQuit(); }
+
+    // Where the screen has several heads, SDL 2.26 switches one of them,
+    // then fails to give it back (the server refuses its RandR request,
+    // BadValue or BadRRCrtc) and leaves that head off: a mode is switched
+    // only on a screen of one head.
+    bool SwitchesModes() const override { return SDL_GetNumVideoDisplays() == 1; }
 };
 
+// The screen DISPLAY names ("host:display.screen"), 0 when it names none.
+int NamedScreen() {
+    const char* display = std::getenv("DISPLAY");
+    const char* colon = display != nullptr ? std::strrchr(display, ':') : nullptr;
+    const char* dot = colon != nullptr ? std::strchr(colon, '.') : nullptr;
+    return dot != nullptr ? std::atoi(dot + 1) : 0;
+}
+
 }  // namespace
+
+// SDL lists the outputs of every X screen, the first screen's first, and
+// places a window by its position, at which every screen's outputs start:
+// a window would always open on the first screen. DISPLAY naming another
+// screen (two X screens, ":0.1") means that screen alone: SDL is asked to
+// see only it, whole (its modes are then the screen's own, with no output
+// of its own to switch).
+void PrepareX11Connection() {
+    if (NamedScreen() != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
 
 const DisplayConnection& X11Connection() {
     // Never destroyed: the platform's exit handler may still stop the

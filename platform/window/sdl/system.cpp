@@ -31,6 +31,7 @@ bool WindowSystemStart(const PlatformConfig& config) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A minimised window must stay a window: the demo keeps its clock running.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    PrepareDisplayConnections();
 
     // Before SDL opens the display, so that boxes never use its connection.
     if (!config.answerMessageBox) BoxProcessStart(windowSystem.boxes);

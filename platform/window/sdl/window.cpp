@@ -168,6 +168,7 @@ long ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (windowSystem.video == nullptr) return DISP_CHANGE_FAILED;
+    if (!windowSystem.connection->SwitchesModes()) return DISP_CHANGE_BADMODE;
 
     const bool wantWidth = (mode->dmFields & DM_PELSWIDTH) != 0;
     const bool wantHeight = (mode->dmFields & DM_PELSHEIGHT) != 0;
