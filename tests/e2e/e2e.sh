@@ -6,14 +6,16 @@
 # (openbox) and drive it through its EWMH/ICCCM requests (wmctrl, xdotool).
 # Each run gets a scratch working directory with its own copy of Data/.
 # Needs: Xvfb, xdotool, x11-utils, x11-xserver-utils (xrandr), imagemagick, openbox, wmctrl.
-# Usage: e2e.sh CASE PLIX DATA_ROOT SONG_MATCH
-#   DATA_ROOT holds Data/; SONG_MATCH is the plix-e2e-song-match tool.
+# Usage: e2e.sh CASE PLIX DATA_ROOT SONG_MATCH CAPTURE
+#   DATA_ROOT holds Data/; SONG_MATCH is the plix-e2e-song-match tool;
+#   CAPTURE is plix-capture, for reference frames.
 set -euo pipefail
 
 case_name=$1
 plix=$2
 data_root=$3
 song_match=$4
+capture=$5
 
 work=$(mktemp -d)
 run="$work/run"         # the demo's working directory
@@ -268,6 +270,54 @@ expect_song() {
   "$song_match" "$data_root/Data/m1.xm" "$audio" "$@" >"$work/match" ||
     fail "the audio is not the song: $(cat "$work/match")"
   cat "$work/match"
+}
+
+# ---- Wayland ------------------------------------------------------------------------
+
+# start_weston ARG...: weston nested on this run's Xvfb with its X backend
+# and ARGs (the output's size and scale), sets weston_pid and compositor
+# (weston's X window, which takes the keys) and background (the middle of
+# the screen before anything is shown). Each start gets a fresh socket.
+start_weston() {
+  command -v weston >/dev/null || fail "weston is needed (scripts/install-deps installs it)"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  rm -f "$XDG_RUNTIME_DIR/plix-wayland"
+  weston --backend=x11-backend.so --use-pixman --socket=plix-wayland --idle-time=0 "$@" >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
+  [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
+  compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
+  background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+}
+
+# start_plix_on_weston: the demo with SDL's Wayland driver on start_weston's.
+# Under the sanitizers the exit-time leak scan is off for these runs: SDL
+# 2.26's Wayland driver and libdecor keep blocks past SDL_Quit (a bare SDL
+# program that opens and closes a full-screen GL window on weston leaves the
+# same), whose two-frame stacks name only libSDL2, so no suppression could
+# match them without hiding every leak through SDL. AddressSanitizer's other
+# checks stay on; the X11 cases scan for leaks.
+start_plix_on_weston() {
+  local leaks=()
+  [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
+  ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
+      "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
+  plix_pid=$!
+}
+
+# answer_on_weston KEY: answers the full-screen question. It is a box of its
+# own on the compositor (SDL shows it with zenity there): once the middle of
+# the screen has changed, it is up.
+answer_on_weston() {
+  for _ in $(seq "$ready_polls"); do
+    expect_running "before its question showed"
+    [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
+    sleep 0.05
+  done
+  sleep 0.3  # let it take the keyboard, as x_answer does
+  x_focus "$compositor"
+  xdotool key "$1"
 }
 
 # ---- the cases -------------------------------------------------------------------
@@ -572,42 +622,11 @@ case "$case_name" in
 
   wayland-fullscreen)  # Yes on weston with SDL's Wayland driver: the 4:3 picture between bars; then
                        # Escape ends it, or the compositor ends and the demo says so
-    command -v weston >/dev/null || fail "weston is needed (scripts/install-deps installs it)"
     start_x 1920x1080x24
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    # Under the sanitizers the exit-time leak scan is off for these runs:
-    # SDL 2.26's Wayland driver and libdecor keep blocks past SDL_Quit (a
-    # bare SDL program that opens and closes a full-screen GL window on
-    # weston leaves the same), whose two-frame stacks name only libSDL2, so
-    # no suppression could match them without hiding every leak through SDL.
-    # AddressSanitizer's other checks stay on; the X11 cases scan for leaks.
-    leaks=()
-    [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
     for end in escape compositor-gone; do
-      # weston nested on this run's Xvfb: its one output, 1920 x 1080, is the
-      # whole X screen; it takes keys through its X window.
-      rm -f "$XDG_RUNTIME_DIR/plix-wayland"
-      weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=plix-wayland \
-        --idle-time=0 >"$work/weston.log" 2>&1 &
-      weston_pid=$!
-      for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
-      [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
-      compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
-      background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
-      ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
-          "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
-      plix_pid=$!
-      # The question is a box of its own on the compositor (SDL shows it with
-      # zenity there): once the middle of the screen has changed, it is up.
-      for _ in $(seq "$ready_polls"); do
-        expect_running "$end: before its question showed"
-        [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
-        sleep 0.05
-      done
-      sleep 0.3  # let it take the keyboard, as x_answer does
-      x_focus "$compositor"
-      xdotool key Return
+      start_weston --width=1920 --height=1080
+      start_plix_on_weston
+      answer_on_weston Return
       # Full screen: both bars black, the 4:3 box lit with the star field.
       shown=""
       for _ in $(seq "$ready_polls"); do
@@ -635,6 +654,40 @@ case "$case_name" in
       esac
       wait "$weston_pid" 2>/dev/null || true
     done
+    ;;
+
+  wayland-hidpi)  # windowed on an output of scale 2: 640 x 480 in the desktop's units, drawn at its pixels
+    start_x 1920x1080x24
+    start_weston --width=960 --height=540 --scale=2
+    start_plix_on_weston
+    answer_on_weston Escape
+    sleep 4  # the first caption rests from 2 s on
+    expect_running "windowed on weston"
+    screenshot
+    # The window: the black area below the panel, 1280 x 960 px.
+    read -r width height x y < <(convert "$work/shot.png" -crop 1920x1000+0+80 +repage -fill white +opaque "#000000" \
+                                   -negate -format "%@\n" info: | tr 'x+' '  ')
+    y=$((y + 80))
+    [ "${width}x$height" = 1280x960 ] || fail "the window is ${width}x$height+$x+$y px on the scale-2 output"
+    # Its caption, which rests there from 2 s to 8 s, nearer plix-capture's
+    # frame drawn at 1280 x 960 than the 640 x 480 one scaled up: drawn at
+    # the surface's pixels, not scaled by the compositor.
+    caption=440x440+74+493  # in the 1280 x 960 picture
+    convert "$work/shot.png" -crop "1280x960+$x+$y" +repage -crop "$caption" +repage "$work/shown.png"
+    "$capture" --size 1280x960 --fps 1 --from 4000 --to 4000 --no-audio --force \
+      --data "$data_root" "$work/sharp" >/dev/null || fail "plix-capture failed"
+    "$capture" --size 640x480 --fps 1 --from 4000 --to 4000 --no-audio --force \
+      --data "$data_root" "$work/small" >/dev/null || fail "plix-capture failed"
+    convert "$work/sharp/frame-000004.png" -crop "$caption" +repage "$work/sharp.png"
+    convert "$work/small/frame-000004.png" -resize 200% -crop "$caption" +repage "$work/scaled.png"
+    sharp=$(compare -metric PSNR "$work/shown.png" "$work/sharp.png" null: 2>&1) || true
+    scaled=$(compare -metric PSNR "$work/shown.png" "$work/scaled.png" null: 2>&1) || true
+    awk -v a="$sharp" -v b="$scaled" 'BEGIN { exit !(a > b) }' ||
+      fail "the caption matches the picture scaled up (PSNR $scaled dB) as well as the sharp one ($sharp dB)"
+    echo "the caption against the 1280 x 960 frame: PSNR $sharp dB; against the 640 x 480 one scaled up: $scaled dB"
+    x_hold_key "$compositor" || fail "cannot press Escape"
+    wait_exit 10
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
     ;;
 
   fallback-yes)

@@ -22,6 +22,7 @@ struct SdlWindow final : PlatformWindow {
     SDL_Window* sdl;
     bool framed;          // has a caption and border (not a popup)
     bool fitted = false;  // the client area has given way to the frame (first ShowWindow)
+    SDL_Point reportedSize{0, 0};  // the client size the program last learned (WM_SIZE), px
 
     SdlWindow(WNDPROC procedure, SDL_Window* window, bool hasFrame)
         : PlatformWindow(procedure), sdl(window), framed(hasFrame) {}
@@ -61,6 +62,12 @@ constexpr int kPrimaryDisplay = 0;
 
 // Leaves any display mode the program switched to and shows the cursor.
 void PlatformRestoreDisplay();
+
+// The WM_SIZE that tells the program the window's client size now (its GL
+// surface's pixels, more than its size in the desktop's units where the
+// desktop scales), noted as what it last learned; none when it knows that
+// size already and !always.
+void PlatformPostClientSize(HWND window, bool always);
 
 // ---- Messages (messages.cpp) ----------------------------------------------------
 

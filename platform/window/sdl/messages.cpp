@@ -82,7 +82,7 @@ void TranslateEvent(const SDL_Event& event) {
                     PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_INACTIVE, window->minimised), 0);
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(event.window.data1, event.window.data2));
+                    PlatformPostClientSize(window, true);
                     return;
                 default:
                     return;
@@ -130,6 +130,11 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     SDL_Event event;
     while (windowSystem.queue.messages.empty() && windowSystem.video != nullptr && SDL_PollEvent(&event)) {
         TranslateEvent(event);
+    }
+    // A surface can gain pixels with no resize of its own: a window that
+    // enters an output of another scale keeps its size in the desktop's units.
+    if (windowSystem.queue.messages.empty()) {
+        for (PlatformWindow* window : windowSystem.windows) PlatformPostClientSize(window, false);
     }
     return QueueTake(windowSystem.queue, message, removeFlag) ? TRUE : FALSE;
 }

@@ -23,6 +23,15 @@ bool SdlPrimaryDisplaySize(int* width, int* height) {
     return true;
 }
 
+void PlatformPostClientSize(HWND handle, bool always) {
+    auto* window = static_cast<SdlWindow*>(handle);
+    SDL_Point size{0, 0};
+    SDL_GL_GetDrawableSize(window->sdl, &size.x, &size.y);
+    if (!always && size.x == window->reportedSize.x && size.y == window->reportedSize.y) return;
+    window->reportedSize = size;
+    PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(size.x, size.y));
+}
+
 // ---- Window class and window ----------------------------------------------
 
 namespace {
@@ -61,7 +70,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     x += origin.x;
     y += origin.y;
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | fullScreenFlag;
+    // Sizes asked are the desktop's units; where it scales them (a Wayland
+    // output's scale), the GL surface has the pixels it covers.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | fullScreenFlag;
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     if ((style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
 
@@ -89,11 +100,13 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
     int clientWidth = 0, clientHeight = 0;
-    SDL_GetWindowSize(sdl, &clientWidth, &clientHeight);
+    SDL_GL_GetDrawableSize(sdl, &clientWidth, &clientHeight);
     PlatformSend(window, WM_SIZE, 0, PlatformSizeParam(clientWidth, clientHeight));
-    if (resized) {
-        PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(clientWidth, clientHeight));
-    }
+    // The program sets up its picture for the size it asked once its GL
+    // context is current: a surface of another size (the offscreen one, or
+    // a scaling desktop's pixels) is learned as a resize after that.
+    window->reportedSize = {width, height};
+    PlatformPostClientSize(window, resized);
     return window;
 }
 
