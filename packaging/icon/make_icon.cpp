@@ -1,6 +1,8 @@
 // plix-make-icon: the application icon, made from one of the demo's bitmaps.
 //
-// Usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png
+// Usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png|OUTPUT.inc
+// OUTPUT.inc is the icon for a program to build in: the initialiser of an
+// array of SIZE x SIZE RGBA pixels, rows top to bottom.
 // The square SOURCE bitmap is shrunk to SIZE x SIZE px by averaging the
 // source pixels under each icon pixel, and everything outside the inscribed
 // circle is made transparent (the chosen picture is a round dial on black).
@@ -103,11 +105,26 @@ bool WritePng(const char* path, int size, const std::vector<std::uint8_t>& rgba)
     return true;
 }
 
+// The pixels as the initialiser list of an array of bytes, 16 a line.
+bool WriteInclude(const char* path, const std::vector<std::uint8_t>& rgba) {
+    std::FILE* file = std::fopen(path, "w");
+    if (file == nullptr) return Fail(std::string("cannot write ") + path);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        std::fprintf(file, "%u,%s", static_cast<unsigned>(rgba[i]), i % 16 == 15 ? "\n" : "");
+    }
+    const bool written = std::fclose(file) == 0;
+    return written || Fail(std::string("cannot write ") + path);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png\n");
+        std::fprintf(stderr, "usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png|OUTPUT.inc\n");
         return 2;
     }
     char* end = nullptr;
@@ -125,5 +142,8 @@ int main(int argc, char** argv) {
              std::to_string(size) + " px icon");
         return 1;
     }
-    return WritePng(argv[3], static_cast<int>(size), MakeIcon(source, static_cast<int>(size))) ? 0 : 1;
+    const std::vector<std::uint8_t> icon = MakeIcon(source, static_cast<int>(size));
+    const bool written = EndsWith(argv[3], ".inc") ? WriteInclude(argv[3], icon)
+                                                   : WritePng(argv[3], static_cast<int>(size), icon);
+    return written ? 0 : 1;
 }

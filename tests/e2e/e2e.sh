@@ -382,6 +382,13 @@ case "$case_name" in
     sleep 3  # the star field has been running for about two seconds
     geo=$(geometry "$id")
     case "$geo" in 640x480+*) ;; *) fail "window geometry $geo, want 640x480" ;; esac
+    # The application's icon (the round dial): 64 x 64 ARGB, opaque in the
+    # middle, clear in the corners.
+    read -r -a icon < <(xprop -id "$id" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//; s/,/ /g')
+    [ "${#icon[@]}" -ge 2 ] && [ "${icon[0]} ${icon[1]}" = "64 64" ] ||
+      fail "the window's icon is not the application's 64 x 64 one: $(xprop -id "$id" _NET_WM_ICON | head -c 200)"
+    corner=$(( icon[2] >> 24 )) middle=$(( icon[2 + 32 * 64 + 32] >> 24 ))
+    [ "$corner" = 0 ] && [ "$middle" = 255 ] || fail "the icon's corner alpha is $corner, its middle's $middle"
     expect_frames "$id"
     press_escape_and_expect_exit "$id"
     ;;

@@ -36,6 +36,24 @@ void PlatformPostClientSize(HWND handle, bool always) {
 
 namespace {
 
+// The application's icon, RGBA rows top to bottom (made at build time from
+// the same bitmap as the installed one).
+constexpr int kIconSide = PLIX_WINDOW_ICON_SIZE;  // px
+const unsigned char kIconPixels[kIconSide * kIconSide * 4] = {
+#include "window_icon.inc"
+};
+
+// A class with an icon (the stock logo the program asks for is the
+// application's here) gives its windows the application's icon.
+void SetIcon(SDL_Window* window, HICON classIcon) {
+    if (classIcon == nullptr) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kIconPixels), kIconSide,
+                                                           kIconSide, 32, kIconSide * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Positions are the program's from the primary display's top left corner,
 // as on Windows: where that display lies among the others, px.
 SDL_Point PrimaryDisplayOrigin() {
@@ -93,6 +111,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     if (fullScreenFlag == SDL_WINDOW_FULLSCREEN && SDL_SetWindowDisplayMode(sdl, &windowSystem.fullScreenMode) != 0) {
         PlatformReportSdlFailure("cannot set the full-screen mode");
     }
+
+    SetIcon(sdl, found->second.hIcon);
 
     auto* window = new SdlWindow(found->second.lpfnWndProc, sdl, !popup);
     PlatformAddWindow(window);
