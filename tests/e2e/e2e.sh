@@ -21,11 +21,11 @@ work=$(mktemp -d)
 run="$work/run"         # the demo's working directory
 audio="$work/audio.raw" # what SDL's disk audio driver writes
 plix_pid=""
-weston_pid=""
+compositor_pid=""
 # shellcheck source=../../scripts/lib/x-demo.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/../../scripts/lib/x-demo.sh"
 cleanup() {
-  x_stop "$plix_pid" "$weston_pid"
+  x_stop "$plix_pid" "$compositor_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -275,9 +275,7 @@ expect_song() {
 # ---- Wayland ------------------------------------------------------------------------
 
 # start_weston ARG...: weston nested on this run's Xvfb with its X backend
-# and ARGs (the output's size and scale), with Xwayland for X clients (it
-# starts the server when the first one connects), sets xwayland_display
-# (the display it listens on), weston_pid and compositor
+# and ARGs (the output's size and scale), sets compositor_pid and compositor
 # (weston's X window, which takes the keys) and background (the middle of
 # the screen before anything is shown). Each start gets a fresh socket.
 start_weston() {
@@ -285,40 +283,52 @@ start_weston() {
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   rm -f "$XDG_RUNTIME_DIR/plix-wayland"
-  weston --backend=x11-backend.so --use-pixman --socket=plix-wayland --idle-time=0 --xwayland "$@" \
-    >"$work/weston.log" 2>&1 &
-  weston_pid=$!
-  for _ in $(seq "$ready_polls"); do
-    [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && grep -q "xserver listening on display" "$work/weston.log" && break
-    sleep 0.05
-  done
+  weston --backend=x11-backend.so --use-pixman --socket=plix-wayland --idle-time=0 "$@" >"$work/weston.log" 2>&1 &
+  compositor_pid=$!
+  for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
   [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
-  xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
-  [ -n "$xwayland_display" ] || fail "weston started no Xwayland: $(cat "$work/weston.log")"
   compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
   background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
 }
 
-# start_plix_on_weston [xwayland]: the demo with SDL's Wayland driver on
-# start_weston's, or its X11 driver on weston's Xwayland.
+# start_mutter SIZE: GNOME's compositor nested on this run's Xvfb, Wayland
+# only, with one output of SIZE, in a session bus of its own; sets the same
+# variables as start_weston.
+start_mutter() {
+  command -v mutter >/dev/null && command -v dbus-run-session >/dev/null ||
+    fail "mutter and dbus-run-session are needed (scripts/install-deps installs them)"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  rm -f "$XDG_RUNTIME_DIR/plix-wayland"
+  MUTTER_DEBUG_DUMMY_MODE_SPECS=$1 dbus-run-session -- \
+    mutter --nested --wayland --no-x11 --wayland-display=plix-wayland >"$work/mutter.log" 2>&1 &
+  compositor_pid=$!
+  for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
+  [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
+  compositor=$(x_window mutter) || fail "no mutter window on the X display"
+  background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+}
+
+# start_plix_on_wayland: the demo with SDL's Wayland driver on the
+# compositor started.
 # Under the sanitizers the exit-time leak scan is off for these runs: SDL
 # 2.26's Wayland driver and libdecor keep blocks past SDL_Quit (a bare SDL
 # program that opens and closes a full-screen GL window on weston leaves the
 # same), whose two-frame stacks name only libSDL2, so no suppression could
 # match them without hiding every leak through SDL. AddressSanitizer's other
 # checks stay on; the X11 cases scan for leaks.
-start_plix_on_weston() {
-  local leaks=() display=(-u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland)
+start_plix_on_wayland() {
+  local leaks=()
   [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
-  [ "${1:-}" = xwayland ] && display=(-u WAYLAND_DISPLAY DISPLAY="$xwayland_display" SDL_VIDEODRIVER=x11)
-  ( cd "$run" && exec env "${display[@]}" SDL_AUDIODRIVER=dummy "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
+  ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
+      "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
   plix_pid=$!
 }
 
-# answer_on_weston KEY: answers the full-screen question. It is a box of its
-# own on the compositor (SDL shows it with zenity there): once the middle of
-# the screen has changed, it is up.
-answer_on_weston() {
+# answer_on_compositor KEY: answers the full-screen question. It is a box of
+# its own on the compositor (SDL shows it with zenity there): once the
+# middle of the screen has changed, it is up.
+answer_on_compositor() {
   for _ in $(seq "$ready_polls"); do
     expect_running "before its question showed"
     [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
@@ -636,48 +646,46 @@ case "$case_name" in
     done
     ;;
 
-  wayland-fullscreen)  # Yes on weston with SDL's Wayland driver and on its Xwayland: the 4:3 picture
-                       # between bars; then Escape ends it, or the compositor ends and the demo says so
+  wayland-fullscreen | mutter-fullscreen | wayland-lost)
+    # Yes on a Wayland compositor nested on this run's Xvfb, SDL's Wayland
+    # driver: the 4:3 picture between bars. wayland-: weston; mutter-:
+    # GNOME's compositor. Escape ends it; in wayland-lost weston ends under
+    # it instead, and the demo says so.
     start_x 1920x1080x24
-    for via_end in "wayland escape" "wayland compositor-gone" "xwayland escape"; do
-      read -r via end <<<"$via_end"
-      start_weston --width=1920 --height=1080
-      start_plix_on_weston "$via"
-      answer_on_weston Return
-      # Full screen: both bars black, the 4:3 box lit with the star field.
-      shown=""
-      for _ in $(seq "$ready_polls"); do
-        expect_running "$via, $end: after Yes"
-        screenshot
-        bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
-        if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
-        sleep 0.2
-      done
-      [ -n "$shown" ] || fail "$via: on weston the bars beside the picture are not black (means $bars)" \
-                              "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
-      case "$end" in
-        escape)
-          x_hold_key "$compositor" || fail "cannot press Escape"
-          wait_exit 10
-          [ "$exit_code" = 0 ] || fail "$via: exit code $exit_code after Escape on weston"
-          kill "$weston_pid" 2>/dev/null || true
-          ;;
-        compositor-gone)
-          kill -KILL "$weston_pid"
-          wait_exit 10
-          [ "$exit_code" = 1 ] || fail "exit code $exit_code after the compositor ended"
-          expect_stderr "the connection to the display was lost"
-          ;;
-      esac
-      wait "$weston_pid" 2>/dev/null || true
+    case "$case_name" in
+      mutter-*) start_mutter 1920x1080 ;;
+      *) start_weston --width=1920 --height=1080 ;;
+    esac
+    start_plix_on_wayland
+    answer_on_compositor Return
+    # Full screen: both bars black, the 4:3 box lit with the star field.
+    shown=""
+    for _ in $(seq "$ready_polls"); do
+      expect_running "after Yes"
+      screenshot
+      bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
+      if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
+      sleep 0.2
     done
+    [ -n "$shown" ] || fail "the bars beside the picture are not black (means $bars)" \
+                            "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
+    if [ "$case_name" = wayland-lost ]; then
+      kill -KILL "$compositor_pid"
+      wait_exit 10
+      [ "$exit_code" = 1 ] || fail "exit code $exit_code after the compositor ended"
+      expect_stderr "the connection to the display was lost"
+    else
+      x_hold_key "$compositor" || fail "cannot press Escape"
+      wait_exit 10
+      [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
+    fi
     ;;
 
   wayland-hidpi)  # windowed on an output of scale 2: 640 x 480 in the desktop's units, drawn at its pixels
     start_x 1920x1080x24
     start_weston --width=960 --height=540 --scale=2
-    start_plix_on_weston
-    answer_on_weston Escape
+    start_plix_on_wayland
+    answer_on_compositor Escape
     sleep 4  # the first caption rests from 2 s on
     expect_running "windowed on weston"
     screenshot
