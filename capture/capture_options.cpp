@@ -76,6 +76,10 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
                 error = "more than one OUTPUT given";
                 return std::nullopt;
             }
+            if (arg.empty()) {
+                error = "OUTPUT is empty: name a directory or a video";
+                return std::nullopt;
+            }
             options.output = arg;
             haveOutput = true;
         } else if (arg == "--") {

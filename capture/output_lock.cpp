@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -67,6 +68,18 @@ OutputLock::Claim OutputLock::Lock(const fs::path& path, const std::string& name
     return Claim::Held;
 }
 
+fs::path OutputLock::LockFileFor(const fs::path& file) {
+    // FNV-1a, 64 bits: a name of fixed length whatever the file's (a video's
+    // name may have 255 bytes, the longest a directory entry takes).
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const unsigned char c : file.filename().string()) {
+        hash = (hash ^ c) * 0x100000001b3u;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, ".plix-capture-lock-%016llx", static_cast<unsigned long long>(hash));
+    return file.parent_path() / name;
+}
+
 OutputLock::Claim OutputLock::ClaimDirectory(const fs::path& dir, const std::string& name, std::string& error) {
     Release();
     fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -80,7 +93,7 @@ OutputLock::Claim OutputLock::ClaimDirectory(const fs::path& dir, const std::str
 
 bool OutputLock::ClaimFile(const fs::path& file, const std::string& name, std::string& error) {
     Release();
-    const fs::path lockFile = file.parent_path() / ("." + file.filename().string() + ".plix-capture-lock");
+    const fs::path lockFile = LockFileFor(file);
     for (int tries = 0; tries < kMostTries; ++tries) {
         fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd_ < 0) {

@@ -23,9 +23,13 @@ public:
     Claim ClaimDirectory(const std::filesystem::path& dir, const std::string& name, std::string& error);
 
     // Claims the file `file` (which need not exist) by a hidden lock file
-    // beside it, ".NAME.plix-capture-lock", removed again by Release. False
-    // with `error` set when it is taken or cannot be made.
+    // beside it (LockFileFor), removed again by Release. False with `error`
+    // set when it is taken or cannot be made.
     bool ClaimFile(const std::filesystem::path& file, const std::string& name, std::string& error);
+
+    // The lock file ClaimFile uses for `file`: ".plix-capture-lock-" and 16
+    // hex digits of a hash of its name, beside it, as long for any name.
+    static std::filesystem::path LockFileFor(const std::filesystem::path& file);
 
     // Lets go of the output; removes the lock file of ClaimFile. Safe to call more than once.
     void Release();

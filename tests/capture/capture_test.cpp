@@ -191,7 +191,10 @@ TEST_F(CaptureTest, FractionalFrameRateNamesFramesByTheirIndex) {
 // holding the video and nothing else.
 TEST_F(CaptureTest, VideoHasPictureAndSoundOfTheRightLength) {
     const std::string frames = std::to_string(FramesBetween(2000, 2500, 60, 1).size());
-    for (const char* name : {"clip.mp4", "CLIP.MKV"}) {
+    // The longest name a directory takes (255 bytes) as well: its lock and
+    // parts beside it have names of their own length.
+    const std::vector<std::string> names = {"clip.mp4", "CLIP.MKV", std::string(251, 'v') + ".mkv"};
+    for (const std::string& name : names) {
         const ProgramResult run = Capture({"--from", "2000", "--to", "2500", name});
         ASSERT_EQ(run.exitCode, 0) << name << ": " << run.output;
         const std::string streams = Streams(dir() / name);
@@ -453,6 +456,7 @@ TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
         {{"--pace", "30", "out"}, {}, 2, "--pace wants frame or 60, not \"30\""},
         {{"--pace"}, {}, 2, "option --pace needs a value"},
         {{}, {}, 2, "no OUTPUT"},
+        {{""}, {}, 2, "OUTPUT is empty"},
         {{"--render-only", "out"}, {}, 2, "give no OUTPUT"},
         {{"x.avi"}, {}, 2, "not .avi"},
         {{"--help"}, {}, 0, "usage: plix-capture"},
