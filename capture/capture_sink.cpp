@@ -475,6 +475,7 @@ public:
         audioPart_ = parts_ / "audio.wav";
 
         if (options_.audio && !wav_.Open(audioPart_.string(), error)) {
+            error = InOutputsName(error);
             Abandon();
             return false;
         }
@@ -582,8 +583,11 @@ public:
         std::string ignored;
         wav_.Close(ignored);
         if (!parts_.empty() && !keepParts_) {
+            // The parts by name first: that needs no descriptor, which
+            // walking the folder does (and one that ran out cannot).
             std::error_code ec;
-            fs::remove_all(parts_, ec);
+            for (const fs::path& part : {videoPart_, audioPart_, MuxedPart()}) fs::remove(part, ec);
+            if (!fs::remove(parts_, ec)) fs::remove_all(parts_, ec);
             parts_.clear();
         }
         lock_.Release();
@@ -593,11 +597,11 @@ private:
     // The picture and the sound in one file, before it is put in place.
     fs::path MuxedPart() const { return parts_ / (std::string("muxed") + ExtensionOf(options_.format)); }
 
-    // ffmpeg's words with the files it writes among the parts called by the
+    // A message (ffmpeg's or ours) with the parts it names called by the
     // output's name: they are removed with a failure, the output is what
     // the user knows.
     std::string InOutputsName(std::string said) const {
-        for (const fs::path& file : {videoPart_, MuxedPart()}) {
+        for (const fs::path& file : {videoPart_, audioPart_, MuxedPart()}) {
             const std::string name = file.string();
             for (std::size_t at = said.find(name); at != std::string::npos; at = said.find(name, at)) {
                 said.replace(at, name.size(), options_.output);

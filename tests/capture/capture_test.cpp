@@ -539,17 +539,22 @@ TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
         std::vector<std::string> args;
         std::vector<std::string> env;
         long fileSizeLimit;   // bytes, -1: none
+        int openFilesLimit;   // descriptors, -1: none
         const char* says;
         bool partialFrames;   // the frames written before the failure stay, as the output
     } cases[] = {
-        {"no GL", {"--to", "200", "g.mp4"}, {"GALLIUM_DRIVER=bogus"}, -1, "no GL context could be made", false},
-        {"no GL, frames", {"--to", "200", "g"}, {"GALLIUM_DRIVER=bogus"}, -1, "no GL context could be made", false},
-        {"full disk, video", {"--to", "3000", "f.mp4"}, {}, 200000, "File too large", false},
-        {"full disk, frames", {"--to", "3000", "f"}, {}, 300000, "File too large", true},
+        {"no GL", {"--to", "200", "g.mp4"}, {"GALLIUM_DRIVER=bogus"}, -1, -1, "no GL context could be made", false},
+        {"no GL, frames", {"--to", "200", "g"}, {"GALLIUM_DRIVER=bogus"}, -1, -1, "no GL context could be made", false},
+        {"full disk, video", {"--to", "3000", "f.mp4"}, {}, 200000, -1, "File too large", false},
+        {"full disk, frames", {"--to", "3000", "f"}, {}, 300000, -1, "File too large", true},
+        // Too few descriptors for the sound's part: the message names the
+        // video, and the parts' folder goes too.
+        {"four descriptors", {"--to", "300", "un4.mp4"}, {}, -1, 4, "cannot write un4.mp4: Too many open files", false},
     };
     for (const Case& c : cases) {
         ProgramOptions options = InScratch(c.env);
         options.fileSizeLimit = c.fileSizeLimit;
+        options.openFilesLimit = c.openFilesLimit;
         const ProgramResult run = plixtest::RunProgram(Argv(c.args), options);
         EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;

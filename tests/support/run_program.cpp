@@ -28,6 +28,9 @@ Program::Program(const std::vector<std::string>& argv, const ProgramOptions& opt
         if (devNull >= 0) dup2(devNull, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
+        // Descriptors 0 to 2 only, as a shell starts a program.
+        if (devNull > STDERR_FILENO) close(devNull);
+        if (output > STDERR_FILENO) close(output);
         if (chdir(options.workdir.c_str()) != 0) {
             std::fprintf(stderr, "cannot change to %s: %s\n", options.workdir.c_str(), std::strerror(errno));
             _exit(126);
@@ -48,6 +51,10 @@ Program::Program(const std::vector<std::string>& argv, const ProgramOptions& opt
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.openFilesLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(options.openFilesLimit), static_cast<rlim_t>(options.openFilesLimit)};
+            setrlimit(RLIMIT_NOFILE, &limit);
         }
         for (int ignored : options.ignoredSignals) signal(ignored, SIG_IGN);
         if (options.stderrToClosedPipe) {

@@ -21,6 +21,7 @@ struct ProgramOptions {
     std::vector<std::string> env;
     bool closeStderr = false;  // start it with descriptor 2 closed, as `2>&-` does
     long fileSizeLimit = -1;   // bytes any file it writes may reach (a full disk, in effect); -1: no limit
+    int openFilesLimit = -1;   // file descriptors it may hold, as `ulimit -n`; -1: no limit
     std::vector<int> ignoredSignals;  // started with these ignored, as `nohup` does for SIGHUP
     bool stderrToClosedPipe = false;  // descriptor 2 a pipe nobody reads, as in `2>&1 | true` once true has ended
 };
