@@ -403,6 +403,18 @@ case "$case_name" in
     press_escape_and_expect_exit "$id"
     ;;
 
+  fluxbox)  # windowed under fluxbox, which shows a window a moment after it is asked to: no fault reported
+    start_x 1024x768x24
+    command -v fluxbox >/dev/null || fail "fluxbox is needed (scripts/install-deps installs it)"
+    x_start_wm "$work/wm.log" fluxbox || fail "fluxbox did not start"
+    start_plix
+    id=$(demo_window)
+    sleep 3  # the star field has been running for about two seconds
+    expect_frames "$id"
+    press_escape_and_expect_exit "$id"
+    grep -F "refused a request" "$work/err" && fail "a refused request was reported under fluxbox"
+    ;;
+
   escape-tap)  # press and release sent together, as a remote desktop or automation tool does
     start_x 1024x768x24
     start_plix

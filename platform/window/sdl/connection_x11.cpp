@@ -21,12 +21,18 @@ int OnConnectionLost(Display*) {
     return 0;  // not reached
 }
 
+// X_SetInputFocus of <X11/Xproto.h>, whose own BOOL the stand-in's clashes with.
+constexpr unsigned char kSetInputFocus = 42;
+
 // Xlib's own answer to a refused request is exit(), from inside Xlib, whose
 // exit handlers would then wait on that connection through SDL for good. A
 // refused request (the screen changed under a full-screen window, say)
 // ends nothing: it is reported, and the program goes on and ends as it
 // would have.
 int OnRequestRefused(Display* display, XErrorEvent* error) {
+    // The focus asked for a window its manager has not shown yet (fluxbox
+    // maps it a moment later): the manager gives it the focus when it does.
+    if (error->request_code == kSetInputFocus && error->error_code == BadMatch) return 0;
     char reason[256] = "";
     XGetErrorText(display, error->error_code, reason, sizeof reason);
     std::fprintf(stderr, "plix: the display refused a request (%s; request %d.%d)\n", reason, error->request_code,
