@@ -21,6 +21,7 @@
 #include "capture/frame_timing.h"
 #include "capture/image_files.h"
 #include "capture/output_lock.h"
+#include "platform/platform.h"
 
 extern char** environ;
 
@@ -197,6 +198,12 @@ private:
 
 constexpr int kPipeBytes = 1 << 20;       // the largest pipe an unprivileged process may ask for
 constexpr std::size_t kMessageBytes = 16 << 10;  // ffmpeg's last words kept, bytes
+// After a stop signal, how long ffmpeg may still take to take a frame or to
+// finish its file before its process group is ended (SIGTERM, then SIGKILL
+// kKillAfterMs later), ms.
+constexpr int kStopGraceMs = 3000;
+constexpr int kKillAfterMs = 1000;
+constexpr int kPollMs = 10;
 
 // One run of ffmpeg, in a process group of its own so that Ctrl-C reaches
 // only the capture, which then completes the video. Its standard error is
@@ -247,6 +254,7 @@ public:
             return false;
         }
         input_ = in[1];
+        if (feed) fcntl(input_, F_SETFL, O_NONBLOCK);  // the capture waits on it in poll, stop signals seen
         messages_ = err[0];
         stopReading_ = false;
         reader_ = std::thread([this] { ReadMessages(); });
@@ -255,12 +263,37 @@ public:
 
     int Input() const { return input_; }
 
-    // Closes its input and waits for its end; true when it exited with 0.
+    // Closes its input and waits for its end, bounded once the capture is
+    // asked to stop (EndAfterStop); true when it exited with 0.
     bool Finish() {
         CloseInput();
-        Reap(true);
+        int sinceStop = 0;  // ms waited since the stop signal
+        while (!Reap(false)) {
+            if (PlatformStopSignal() != 0 && !EndAfterStop(sinceStop)) sinceStop += kPollMs;
+            usleep(kPollMs * 1000);
+        }
         return Succeeded();
     }
+
+    // Called every kPollMs while the capture waits on it after a stop
+    // signal, `sinceStop` ms into that wait: once kStopGraceMs have gone
+    // its process group is asked to end, kKillAfterMs later made to.
+    // Answers whether it has been made to (nothing more to wait for but
+    // its end).
+    bool EndAfterStop(int sinceStop) {
+        if (pid_ <= 0) return true;
+        if (sinceStop == kStopGraceMs) {
+            endedAfterStop_ = true;
+            kill(-pid_, SIGTERM);
+        } else if (sinceStop == kStopGraceMs + kKillAfterMs) {
+            kill(-pid_, SIGKILL);
+            return true;
+        }
+        return sinceStop > kStopGraceMs + kKillAfterMs;
+    }
+
+    // It was ended for not finishing after a stop signal.
+    bool EndedAfterStop() const { return endedAfterStop_; }
 
     // After its input broke: waits for it to end, as it does when it has
     // stopped reading, or ends it when it has not within a few seconds.
@@ -287,6 +320,9 @@ public:
 
     // Why it failed: how it ended, and the last line it wrote.
     std::string Reason() const {
+        if (endedAfterStop_) {
+            return "ffmpeg did not finish within " + std::to_string(kStopGraceMs / 1000) + " s of the stop";
+        }
         const std::string said = LastLine();
         if (ended_ && WIFSIGNALED(status_)) {
             const int signal = WTERMSIG(status_);
@@ -371,6 +407,7 @@ private:
     pid_t pid_ = -1;
     int status_ = 0;
     bool ended_ = false;  // status_ holds how it ended
+    bool endedAfterStop_ = false;  // its group was ended by EndAfterStop
     int input_ = -1;
     int messages_ = -1;
     std::thread reader_;
@@ -505,14 +542,29 @@ public:
 
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
         std::size_t done = 0;
+        int sinceStop = 0;  // ms waited for the encoder to take more since the stop signal
         while (done < rgb.size()) {
             // An encoder that has gone is an error here, not SIGPIPE: the
-            // platform ignores that signal for the whole run.
+            // platform ignores that signal for the whole run. One that does
+            // not take the frame is waited for, after a stop only so long.
             const ssize_t n = write(encoder_.Input(), rgb.data() + done, rgb.size() - done);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+                pollfd room{encoder_.Input(), POLLOUT, 0};
+                if (poll(&room, 1, kPollMs) == 0 && PlatformStopSignal() != 0) {
+                    if (encoder_.EndAfterStop(sinceStop)) {
+                        encoder_.Stop();
+                        error = encoder_.Reason() + "; nothing was written";
+                        return false;
+                    }
+                    sinceStop += kPollMs;
+                }
+                continue;
+            }
             if (n <= 0) {
                 encoder_.FinishAfterBrokenInput();
-                error = "ffmpeg stopped taking frames: " + InOutputsName(encoder_.Reason());
+                error = encoder_.EndedAfterStop()
+                            ? encoder_.Reason() + "; nothing was written"
+                            : "ffmpeg stopped taking frames: " + InOutputsName(encoder_.Reason());
                 return false;
             }
             done += static_cast<std::size_t>(n);
@@ -526,7 +578,9 @@ public:
 
     bool Finish(std::string& error) override {
         if (!encoder_.Finish()) {
-            error = "ffmpeg could not encode " + options_.output + ": " + InOutputsName(encoder_.Reason());
+            error = encoder_.EndedAfterStop()
+                        ? encoder_.Reason() + "; nothing was written"
+                        : "ffmpeg could not encode " + options_.output + ": " + InOutputsName(encoder_.Reason());
             return false;
         }
         if (!WroteFile(videoPart_)) {

@@ -128,7 +128,7 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
     if (capture.failed) {
         sink.Abandon();
         std::fprintf(stderr, "plix-capture: %s\n", capture.error.c_str());
-        return 1;
+        return PlatformStopSignal() != 0 ? 130 : 1;  // failed while stopping (ffmpeg would not take the frame)
     }
     if (!capture.stopped) {
         // Not the user: the program ended by itself, after a message box.
@@ -149,7 +149,7 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
     std::string error;
     if (!sink.Finish(error)) {
         std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
-        return 1;
+        return 130;
     }
     std::fprintf(stderr, "plix-capture: stopped early; %s holds the frames up to song time %lld ms\n", name.c_str(),
                  static_cast<long long>(capture.timing.SongTime(capture.frame - 1)));
@@ -223,7 +223,7 @@ int Run(int argc, char** argv) {
     } else if (!sink->Finish(error)) {
         sink->Abandon();
         std::fprintf(stderr, "plix-capture: %s\n", error.c_str());
-        code = 1;
+        code = PlatformStopSignal() != 0 ? 130 : 1;  // stopped while ffmpeg finished
     }
     return code;
 }

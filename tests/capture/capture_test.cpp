@@ -653,6 +653,51 @@ TEST_F(CaptureTest, EncoderFailuresSayHowFfmpegEnded) {
     }
 }
 
+// A stop is not held up by an ffmpeg that does not finish: one that stops
+// reading, one that reads everything and never exits, one whose mux never
+// ends. Within seconds of the stop its process group is ended and the
+// capture says so with 130; nothing is left but the parts a failed mux
+// keeps, named.
+TEST_F(CaptureTest, AStopEndsAnEncoderThatDoesNotFinish) {
+    struct Case {
+        const char* name;
+        std::string script;  // the fake ffmpeg; it writes its pid to "$0.pid" when it stops answering
+        bool partsKept;
+    } cases[] = {
+        // Once the first frame is on its way (a byte of it read): the
+        // capture has something to finish.
+        {"stops reading", "head -c 1 >/dev/null; echo $$ >\"$0.pid\"; exec sleep 100000", false},
+        {"reads and never exits", "cat >/dev/null; echo $$ >\"$0.pid\"; exec sleep 100000", false},
+        {"mux never ends", kIfMuxing + "echo $$ >\"$0.pid\"; exec sleep 100000; fi\nexec \"$real\" \"$@\"", true},
+    };
+    for (const Case& c : cases) {
+        plixtest::TempDir bin("plix-fake-ffmpeg");
+        const fs::path pidFile = bin.path() / "ffmpeg.pid";
+        plixtest::Program capture(Argv({"--to", "1000", "clip.mp4"}), InScratch({PathWithFakeFfmpeg(bin, c.script)}));
+        while (!fs::exists(pidFile) && !capture.Ended()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pid written whole
+        capture.Signal(SIGINT);
+        const ProgramResult run = capture.Wait();
+        EXPECT_EQ(run.exitCode, 130) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("ffmpeg did not finish within 3 s of the stop"), std::string::npos)
+            << c.name << ": " << run.output;
+        const pid_t encoder = std::atoi(plixtest::ReadText(pidFile).c_str());
+        ASSERT_GT(encoder, 0) << c.name;
+        for (int i = 0; i < 250 && kill(encoder, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_NE(kill(encoder, 0), 0) << c.name << ": the encoder still runs";
+        const std::vector<std::string> left = Left();
+        if (!c.partsKept) {
+            EXPECT_NE(run.output.find("nothing was written"), std::string::npos) << c.name << ": " << run.output;
+            EXPECT_EQ(left, std::vector<std::string>{}) << c.name;
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("the picture and the sound are kept in " + (dir() / left[0]).string()),
+                  std::string::npos) << c.name << ": " << run.output;
+        fs::remove_all(dir() / left[0]);
+    }
+}
+
 TEST_F(CaptureTest, MissingBitmapEndsWithCodeOneAndLeavesNothing) {
     fs::remove(dir() / "Data/g4.bmp");
     for (const char* output : {"out", "out.mp4"}) {
