@@ -329,11 +329,16 @@ start_plix_on_wayland() {
 # its own on the compositor (SDL shows it with zenity there): once the
 # middle of the screen has changed, it is up.
 answer_on_compositor() {
-  for _ in $(seq "$ready_polls"); do
+  local deadline=$((SECONDS + 30)) shown=""
+  while [ "$SECONDS" -le "$deadline" ]; do
     expect_running "before its question showed"
-    [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ] && break
+    if [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ]; then
+      shown=yes
+      break
+    fi
     sleep 0.05
   done
+  [ -n "$shown" ] || fail "the question did not show on the compositor within 30 s"
   sleep 0.3  # let it take the keyboard, as x_answer does
   x_focus "$compositor"
   xdotool key "$1"
@@ -671,15 +676,16 @@ case "$case_name" in
     start_plix_on_wayland
     answer_on_compositor Return
     # Full screen: both bars black, the 4:3 box lit with the star field.
-    shown=""
-    for _ in $(seq "$ready_polls"); do
+    # (A screenshot takes a while on a busy machine: the wait is timed.)
+    shown="" deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -le "$deadline" ]; do
       expect_running "after Yes"
       screenshot
       bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
       if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
       sleep 0.2
     done
-    [ -n "$shown" ] || fail "the bars beside the picture are not black (means $bars)" \
+    [ -n "$shown" ] || fail "after 30 s the bars beside the picture are not black (means $bars)" \
                             "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
     if [ "$case_name" = wayland-lost ]; then
       kill -KILL "$compositor_pid"
@@ -698,14 +704,23 @@ case "$case_name" in
     start_weston --width=960 --height=540 --scale=2
     start_plix_on_wayland
     answer_on_compositor Escape
-    sleep 4  # the first caption rests from 2 s on
-    expect_running "windowed on weston"
-    screenshot
-    # The window: the black area below the panel, 1280 x 960 px.
-    read -r width height x y < <(convert "$work/shot.png" -crop 1920x1000+0+80 +repage -fill white +opaque "#000000" \
-                                   -negate -format "%@\n" info: | tr 'x+' '  ')
-    y=$((y + 80))
+    # The window: the black area below the panel, 1280 x 960 px, once shown.
+    window_area() {
+      screenshot
+      read -r width height x y < <(convert "$work/shot.png" -crop 1920x1000+0+80 +repage -fill white \
+                                     +opaque "#000000" -negate -format "%@\n" info: | tr 'x+' '  ')
+      y=$((y + 80))
+    }
+    deadline=$((SECONDS + 30))
+    while window_area && [ "${width}x$height" != 1280x960 ] && [ "$SECONDS" -le "$deadline" ]; do
+      expect_running "before its window showed"
+      sleep 0.2
+    done
     [ "${width}x$height" = 1280x960 ] || fail "the window is ${width}x$height+$x+$y px on the scale-2 output"
+    sleep 3  # the first caption rests from 2 s to 8 s
+    expect_running "windowed on weston"
+    window_area
+    [ "${width}x$height" = 1280x960 ] || fail "the window went from 1280x960 to ${width}x$height+$x+$y px"
     # Its caption, which rests there from 2 s to 8 s, nearer plix-capture's
     # frame drawn at 1280 x 960 than the 640 x 480 one scaled up: drawn at
     # the surface's pixels, not scaled by the compositor.

@@ -28,9 +28,11 @@ Program::Program(const std::vector<std::string>& argv, const ProgramOptions& opt
         if (devNull >= 0) dup2(devNull, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
-        // Descriptors 0 to 2 only, as a shell starts a program.
-        if (devNull > STDERR_FILENO) close(devNull);
-        if (output > STDERR_FILENO) close(output);
+        // Descriptors 0 to 2 only, as a shell starts a program: not the
+        // test's own, nor those the test runner handed the test.
+        if (close_range(STDERR_FILENO + 1, ~0U, 0) != 0) {
+            for (int fd = STDERR_FILENO + 1, last = static_cast<int>(sysconf(_SC_OPEN_MAX)); fd < last; ++fd) close(fd);
+        }
         if (chdir(options.workdir.c_str()) != 0) {
             std::fprintf(stderr, "cannot change to %s: %s\n", options.workdir.c_str(), std::strerror(errno));
             _exit(126);
