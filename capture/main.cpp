@@ -127,7 +127,14 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
     const std::string name = options.renderOnly ? std::string("the rendering") : options.output;
     if (capture.failed) {
         sink.Abandon();
-        std::fprintf(stderr, "plix-capture: %s\n", capture.error.c_str());
+        // A directory keeps the frames it completed (each is whole), a video nothing.
+        std::string kept;
+        if (capture.written > 0 && options.format == VideoFormat::None) {
+            kept = "; " + name + " holds the frames up to song time " +
+                   std::to_string(capture.timing.SongTime(capture.firstFrame + capture.written - 1)) + " ms" +
+                   (options.audio ? ", audio.wav as much of their sound as it took" : "");
+        }
+        std::fprintf(stderr, "plix-capture: %s%s\n", capture.error.c_str(), kept.c_str());
         return PlatformStopSignal() != 0 ? 130 : 1;  // failed while stopping (ffmpeg would not take the frame)
     }
     if (!capture.stopped) {

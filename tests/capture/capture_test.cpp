@@ -546,7 +546,8 @@ TEST_F(CaptureTest, FailuresSayWhyAndLeaveNothingHalfDone) {
         {"no GL", {"--to", "200", "g.mp4"}, {"GALLIUM_DRIVER=bogus"}, -1, -1, "no GL context could be made", false},
         {"no GL, frames", {"--to", "200", "g"}, {"GALLIUM_DRIVER=bogus"}, -1, -1, "no GL context could be made", false},
         {"full disk, video", {"--to", "3000", "f.mp4"}, {}, 200000, -1, "File too large", false},
-        {"full disk, frames", {"--to", "3000", "f"}, {}, 300000, -1, "File too large", true},
+        {"full disk, frames", {"--to", "3000", "f"}, {}, 300000, -1,
+         "File too large; f holds the frames up to song time ", true},
         // Too few descriptors for the sound's part: the message names the
         // video, and the parts' folder goes too.
         {"four descriptors", {"--to", "300", "un4.mp4"}, {}, -1, 4, "cannot write un4.mp4: Too many open files", false},
