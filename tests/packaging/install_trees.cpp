@@ -1,13 +1,18 @@
 #include "install_trees.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 
 namespace fs = std::filesystem;
 
 namespace plixtest {
 
 fs::path FreshWorkDir(const std::string& name) {
-    const fs::path dir = Scratch() / "work" / name;
+    // One per test process: ctest runs a case on its own and in the whole
+    // shuffled run side by side.
+    const fs::path dir = Scratch() / "work" / (name + " " + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

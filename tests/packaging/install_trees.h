@@ -17,7 +17,7 @@ inline void PrintTo(const InstallTree& tree, std::ostream* out) { *out << tree.n
 
 inline std::filesystem::path Scratch() { return PLIX_INSTALL_SCRATCH; }
 
-// The scratch root of one test, made empty.
+// The scratch root of one test ("NAME PID": its own in each test process), made empty.
 std::filesystem::path FreshWorkDir(const std::string& name);
 
 // staged (DESTDIR, prefix /usr), prefixed (another prefix), unpacked (.deb contents).
