@@ -48,6 +48,9 @@ cp -r "$data_root/Data" "$run/Data"
 # window to appear or the demo to end, and each wait returns as soon as it
 # does. Readiness is polled every 50 ms for up to 30 s.
 ready_polls=600
+# The same, for waits that take a screenshot each time (slow on a busy
+# machine, and many times slower under the sanitizers), in seconds.
+ready_seconds=60
 
 # start_x GEOMETRY: a fresh Xvfb on a display number of its own.
 start_x() {
@@ -288,6 +291,14 @@ start_weston() {
   for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
   [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
   compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
+  # Its desktop shell paints the background a moment after the output
+  # shows; until then the middle is black, and its change is no box.
+  local deadline=$((SECONDS + ready_seconds))
+  until awk -v m="$(import -window root -crop 200x100+860+490 +repage -colorspace Gray -format "%[fx:mean]" info:)" \
+          'BEGIN { exit !(m > 0) }'; do
+    [ "$SECONDS" -le "$deadline" ] || fail "weston's desktop did not show within $ready_seconds s"
+    sleep 0.05
+  done
   background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
 }
 
@@ -329,7 +340,7 @@ start_plix_on_wayland() {
 # its own on the compositor (SDL shows it with zenity there): once the
 # middle of the screen has changed, it is up.
 answer_on_compositor() {
-  local deadline=$((SECONDS + 30)) shown=""
+  local deadline=$((SECONDS + ready_seconds)) shown=""
   while [ "$SECONDS" -le "$deadline" ]; do
     expect_running "before its question showed"
     if [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ]; then
@@ -338,7 +349,7 @@ answer_on_compositor() {
     fi
     sleep 0.05
   done
-  [ -n "$shown" ] || fail "the question did not show on the compositor within 30 s"
+  [ -n "$shown" ] || fail "the question did not show on the compositor within $ready_seconds s"
   sleep 0.3  # let it take the keyboard, as x_answer does
   x_focus "$compositor"
   xdotool key "$1"
@@ -677,7 +688,7 @@ case "$case_name" in
     answer_on_compositor Return
     # Full screen: both bars black, the 4:3 box lit with the star field.
     # (A screenshot takes a while on a busy machine: the wait is timed.)
-    shown="" deadline=$((SECONDS + 30))
+    shown="" deadline=$((SECONDS + ready_seconds))
     while [ "$SECONDS" -le "$deadline" ]; do
       expect_running "after Yes"
       screenshot
@@ -685,7 +696,7 @@ case "$case_name" in
       if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
       sleep 0.2
     done
-    [ -n "$shown" ] || fail "after 30 s the bars beside the picture are not black (means $bars)" \
+    [ -n "$shown" ] || fail "after $ready_seconds s the bars beside the picture are not black (means $bars)" \
                             "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
     if [ "$case_name" = wayland-lost ]; then
       kill -KILL "$compositor_pid"
@@ -711,7 +722,7 @@ case "$case_name" in
                                      +opaque "#000000" -negate -format "%@\n" info: | tr 'x+' '  ')
       y=$((y + 80))
     }
-    deadline=$((SECONDS + 30))
+    deadline=$((SECONDS + ready_seconds))
     while window_area && [ "${width}x$height" != 1280x960 ] && [ "$SECONDS" -le "$deadline" ]; do
       expect_running "before its window showed"
       sleep 0.2
