@@ -11,10 +11,7 @@ namespace {
 // connection to lose, and a quit event is asked of the program as a close.
 class NoConnection final : public DisplayConnection {
 public:
-    void Watch() const override {}
-    void Unwatch() const override {}
     void QuitEvent() const override { PlatformRequestQuit(); }
-    bool SwitchesModes() const override { return true; }
 };
 
 }  // namespace

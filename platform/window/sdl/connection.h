@@ -14,19 +14,22 @@ class DisplayConnection {
 public:
     virtual ~DisplayConnection() = default;
 
-    // SDL's driver has connected: from now on a lost connection ends the program.
-    virtual void Watch() const = 0;
+    // SDL's driver has connected: from now on a lost connection ends the
+    // program. Nothing to set up by default (SDL itself reports the loss).
+    virtual void Watch() const {}
 
     // SDL has shut down: undo whatever Watch set up around it.
-    virtual void Unwatch() const = 0;
+    virtual void Unwatch() const {}
 
     // SDL sent its quit event. The platform catches the termination signals
     // itself and the last window's closing is a window message, so only a
     // driver can have sent it; what it means is the driver's.
     virtual void QuitEvent() const = 0;
 
-    // Whether SDL can switch the primary display's mode and give it back.
-    virtual bool SwitchesModes() const = 0;
+    // Whether SDL can switch the primary display's mode and give it back
+    // (by default it can: on Wayland it scales a full-screen window to the
+    // asked mode itself, on any output, and switches nothing).
+    virtual bool SwitchesModes() const { return true; }
 };
 
 // Before SDL starts a driver: what a room must tell SDL first (hints).

@@ -8,13 +8,7 @@ namespace {
 
 class Wayland final : public DisplayConnection {
 public:
-    void Watch() const override {}
-    void Unwatch() const override {}
     void QuitEvent() const override { PlatformEndOnLostDisplay(); }
-
-    // SDL's Wayland driver switches no mode: it scales a full-screen window
-    // to the asked mode itself, on any output.
-    bool SwitchesModes() const override { return true; }
 };
 
 }  // namespace

@@ -39,7 +39,6 @@ public:
     // Frames are presented as fast as they are drawn.
     void Presented(SDL_Window*) const override {}
 
-
     void ContextMadeCurrent() const override {}
 };
 
