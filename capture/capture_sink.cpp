@@ -553,7 +553,7 @@ public:
                 if (poll(&room, 1, kPollMs) == 0 && PlatformStopSignal() != 0) {
                     if (encoder_.EndAfterStop(sinceStop)) {
                         encoder_.Stop();
-                        error = encoder_.Reason() + "; nothing was written";
+                        error = EncoderFailure("ffmpeg stopped taking frames: ");
                         return false;
                     }
                     sinceStop += kPollMs;
@@ -562,9 +562,7 @@ public:
             }
             if (n <= 0) {
                 encoder_.FinishAfterBrokenInput();
-                error = encoder_.EndedAfterStop()
-                            ? encoder_.Reason() + "; nothing was written"
-                            : "ffmpeg stopped taking frames: " + InOutputsName(encoder_.Reason());
+                error = EncoderFailure("ffmpeg stopped taking frames: ");
                 return false;
             }
             done += static_cast<std::size_t>(n);
@@ -578,9 +576,7 @@ public:
 
     bool Finish(std::string& error) override {
         if (!encoder_.Finish()) {
-            error = encoder_.EndedAfterStop()
-                        ? encoder_.Reason() + "; nothing was written"
-                        : "ffmpeg could not encode " + options_.output + ": " + InOutputsName(encoder_.Reason());
+            error = EncoderFailure("ffmpeg could not encode " + options_.output + ": ");
             return false;
         }
         if (!WroteFile(videoPart_)) {
@@ -650,6 +646,13 @@ public:
 private:
     // The picture and the sound in one file, before it is put in place.
     fs::path MuxedPart() const { return parts_ / (std::string("muxed") + ExtensionOf(options_.format)); }
+
+    // Why the encoder failed, after `doing`; or, when it was ended for not
+    // finishing after a stop, that it did not, and that nothing was written.
+    std::string EncoderFailure(const std::string& doing) const {
+        if (encoder_.EndedAfterStop()) return encoder_.Reason() + "; nothing was written";
+        return doing + InOutputsName(encoder_.Reason());
+    }
 
     // A message (ffmpeg's or ours) with the parts it names called by the
     // output's name: they are removed with a failure, the output is what
