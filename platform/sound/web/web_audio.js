@@ -46,7 +46,13 @@ var PlixWebAudio = (function () {
       prepared = newContext(kPreparedRate);
     } catch (failure) {
       prepared = null;  // open() says why
+      return;
     }
+    // Started here, in the gesture's own handler: WebKit lets a context
+    // start only while it runs (or a moment after), and open() comes
+    // later, once the program has taken the answer, on a busy machine well
+    // over a second later. Until then it plays silence.
+    prepared.resume().catch(function () {});
   }
   kGestures.forEach(function (type) { window.addEventListener(type, prepare, true); });
   function dropPrepared() {
