@@ -277,6 +277,12 @@ expect_song() {
 
 # ---- Wayland ------------------------------------------------------------------------
 
+# screen_middle ARG...: ImageMagick's ARGs (a -format) on the middle of the
+# screen now, where a compositor shows its desktop and then the question.
+screen_middle() {
+  import -window root -crop 200x100+860+490 +repage "$@" info:
+}
+
 # start_weston ARG...: weston nested on this run's Xvfb with its X backend
 # and ARGs (the output's size and scale), sets compositor_pid and compositor
 # (weston's X window, which takes the keys) and background (the middle of
@@ -294,12 +300,12 @@ start_weston() {
   # Its desktop shell paints the background a moment after the output
   # shows; until then the middle is black, and its change is no box.
   local deadline=$((SECONDS + ready_seconds))
-  until awk -v m="$(import -window root -crop 200x100+860+490 +repage -colorspace Gray -format "%[fx:mean]" info:)" \
+  until awk -v m="$(screen_middle -colorspace Gray -format "%[fx:mean]")" \
           'BEGIN { exit !(m > 0) }'; do
     [ "$SECONDS" -le "$deadline" ] || fail "weston's desktop did not show within $ready_seconds s"
     sleep 0.05
   done
-  background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+  background=$(screen_middle -format "%#")
 }
 
 # start_mutter SIZE: GNOME's compositor nested on this run's Xvfb, Wayland
@@ -317,7 +323,7 @@ start_mutter() {
   for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
   [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
   compositor=$(x_window mutter) || fail "no mutter window on the X display"
-  background=$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)
+  background=$(screen_middle -format "%#")
 }
 
 # start_plix_on_wayland: the demo with SDL's Wayland driver on the
@@ -336,23 +342,47 @@ start_plix_on_wayland() {
   plix_pid=$!
 }
 
+# descendant PID NAME: the process called NAME that PID started, itself or
+# through others; fails when there is none.
+descendant() {
+  ps -eo pid=,ppid=,comm= | awk -v root="$1" -v name="$2" '
+    { parent[$1] = $2; command[$1] = $3 }
+    END {
+      for (p in command)
+        if (command[p] == name)
+          for (q = parent[p]; q > 1; q = parent[q]) if (q == root) { print p; exit 0 }
+      exit 1
+    }'
+}
+
 # answer_on_compositor KEY: answers the full-screen question. It is a box of
-# its own on the compositor (SDL shows it with zenity there): once the
-# middle of the screen has changed, it is up.
+# its own on the compositor, shown by zenity (SDL's way there), which a
+# process of the demo's runs. Once zenity runs and the middle of the screen
+# has changed, the box is up; but the compositor may give it the keyboard a
+# moment later, and a key sent before that goes nowhere. So the key is
+# pressed again while zenity still runs a second after the last press (the
+# demo, waiting for the answer, shows nothing that could take the key until
+# zenity has ended).
 answer_on_compositor() {
-  local deadline=$((SECONDS + ready_seconds)) shown=""
+  local deadline=$((SECONDS + ready_seconds)) shown="" zenity="" _
   while [ "$SECONDS" -le "$deadline" ]; do
     expect_running "before its question showed"
-    if [ "$(import -window root -crop 200x100+860+490 +repage -format "%#" info:)" != "$background" ]; then
+    if zenity=$(descendant "$plix_pid" zenity) && [ "$(screen_middle -format "%#")" != "$background" ]; then
       shown=yes
       break
     fi
     sleep 0.05
   done
   [ -n "$shown" ] || fail "the question did not show on the compositor within $ready_seconds s"
-  sleep 0.3  # let it take the keyboard, as x_answer does
-  x_focus "$compositor"
-  xdotool key "$1"
+  while [ "$SECONDS" -le "$deadline" ]; do
+    x_focus "$compositor"
+    xdotool key "$1"
+    for _ in $(seq 20); do
+      kill -0 "$zenity" 2>/dev/null || return 0
+      sleep 0.05
+    done
+  done
+  fail "the question took no $1 within $ready_seconds s"
 }
 
 # ---- the cases -------------------------------------------------------------------
@@ -688,9 +718,14 @@ case "$case_name" in
     answer_on_compositor Return
     # Full screen: both bars black, the 4:3 box lit with the star field.
     # (A screenshot takes a while on a busy machine: the wait is timed.)
-    shown="" deadline=$((SECONDS + ready_seconds))
+    # The pointer is on the left bar, where the demo must hide it; it moves
+    # a pixel each round, as a compositor may keep drawing its own cursor
+    # over a new surface until the pointer moves (mutter does).
+    shown="" deadline=$((SECONDS + ready_seconds)) nudge=0
     while [ "$SECONDS" -le "$deadline" ]; do
       expect_running "after Yes"
+      xdotool mousemove --window "$compositor" $((100 + nudge)) 540
+      nudge=$((1 - nudge))
       screenshot
       bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
       if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
