@@ -22,10 +22,13 @@ run="$work/run"         # the demo's working directory
 audio="$work/audio.raw" # what SDL's disk audio driver writes
 plix_pid=""
 compositor_pid=""
+pulse_pid=""
 # shellcheck source=../../scripts/lib/x-demo.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/../../scripts/lib/x-demo.sh"
+# shellcheck source=../../scripts/lib/pulse.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/../../scripts/lib/pulse.sh"
 cleanup() {
-  x_stop "$plix_pid" "$compositor_pid"
+  x_stop "$plix_pid" "$compositor_pid" "$pulse_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -335,10 +338,8 @@ start_mutter() {
 # match them without hiding every leak through SDL. AddressSanitizer's other
 # checks stay on; the X11 cases scan for leaks.
 start_plix_on_wayland() {
-  local leaks=()
-  [ -n "${ASAN_OPTIONS:-}" ] && leaks=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
   ( cd "$run" && exec env -u DISPLAY WAYLAND_DISPLAY=plix-wayland SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
-      "${leaks[@]}" "$plix" ) >"$work/out" 2>"$work/err" &
+      ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0"} "$plix" ) >"$work/out" 2>"$work/err" &
   plix_pid=$!
 }
 
@@ -743,6 +744,38 @@ case "$case_name" in
       wait_exit 10
       [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
     fi
+    ;;
+
+  sink-suspended)  # the sound server stops taking sound (its sink suspended): Escape, and SIGTERM, still end the demo
+    start_x 1024x768x24
+    pulse_start "$work/pulse" || fail "the test's PulseAudio server did not start"
+    for stop in escape sigterm; do
+      pactl suspend-sink plix 0
+      # Under the sanitizers without the exit-time leak scan: SDL's
+      # PulseAudio output leaves blocks of libpulse's at exit (also when it
+      # closes; more when the device is left open, as here).
+      start_plix SDL_AUDIODRIVER=pulseaudio ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0"}
+      id=$(demo_window)
+      # Playing: the sink runs with the demo's stream in it. Then it is
+      # suspended, and takes no more.
+      for _ in $(seq "$ready_polls"); do [ "$(pulse_sink_state)" = RUNNING ] && break; sleep 0.05; done
+      [ "$(pulse_sink_state)" = RUNNING ] || fail "$stop: the demo's sound never played (sink $(pulse_sink_state))"
+      pactl suspend-sink plix 1
+      for _ in $(seq "$ready_polls"); do [ "$(pulse_sink_state)" = SUSPENDED ] && break; sleep 0.05; done
+      [ "$(pulse_sink_state)" = SUSPENDED ] || fail "$stop: the sink was not suspended"
+      expect_running "with its sink suspended"
+      case $stop in
+        escape)
+          press_escape_and_expect_exit "$id"
+          ;;
+        sigterm)  # ends the demo as its close button does
+          kill -TERM "$plix_pid"
+          wait_exit 10
+          [ "$exit_code" = 0 ] || fail "exit code $exit_code after SIGTERM"
+          ;;
+      esac
+      expect_stderr "plix: the sound device stopped taking sound; it is left to close at exit"
+    done
     ;;
 
   wayland-hidpi)  # windowed on an output of scale 2: 640 x 480 in the desktop's units, drawn at its pixels

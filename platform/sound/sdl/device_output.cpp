@@ -1,13 +1,43 @@
 // Output to the default SDL audio device, 16-bit stereo.
 #include <SDL.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "sound/state.h"
 
 namespace {
 
 constexpr int kDeviceBufferFrames = 1024;  // frames per audio callback asked of SDL
+
+// How long closing the device may take, ms. SDL closes a device by waiting
+// for its audio thread, which a device that has stopped taking sound (a
+// suspended PulseAudio sink) keeps waiting for room for good; past this the
+// device is left to the process's exit, so that the demo still ends.
+constexpr int kCloseWaitMs = 1000;
+
+// Closes device `id` and answers true; or answers false when SDL has not
+// closed it within kCloseWaitMs, the close then going on by itself.
+bool CloseWithin(SDL_AudioDeviceID id) {
+    struct Closing {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    std::thread([id, closing] {
+        SDL_CloseAudioDevice(id);  // waits for a running callback
+        std::lock_guard<std::mutex> hold(closing->lock);
+        closing->done = true;
+        closing->changed.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(closing->lock);
+    return closing->changed.wait_for(hold, std::chrono::milliseconds(kCloseWaitMs), [&] { return closing->done; });
+}
 
 // The open device; zero when none is.
 struct SdlSoundDevice {
@@ -59,9 +89,14 @@ public:
 
     void Close() override {
         if (device.id == 0) return;
-        SDL_CloseAudioDevice(device.id);  // waits for a running callback
+        const bool closed = CloseWithin(device.id);
         device = SdlSoundDevice{};
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (closed) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            // SDL's audio stays up with it: quitting it would wait again.
+            std::fprintf(stderr, "plix: the sound device stopped taking sound; it is left to close at exit\n");
+        }
     }
 
     void SongStarted(FMUSIC_MODULE* song) override {

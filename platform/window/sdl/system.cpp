@@ -61,7 +61,13 @@ void WindowSystemStop() {
         PlatformRestoreDisplay();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         PlatformDeleteAllWindows();
-        SDL_Quit();
+        // A sound device that would not close keeps SDL's audio up, and
+        // SDL_Quit would wait for it again (see the SDL sound output).
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            SDL_Quit();
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
         windowSystem.connection->Unwatch();
     }
     BoxProcessStop(windowSystem.boxes);
