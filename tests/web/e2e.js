@@ -642,6 +642,32 @@ async function testMissingSong(browser, options, work) {
   }
 }
 
+// The page served without its data file (a 404 for plix.data): the end
+// panel says so, the download status gone, as soon as the download fails.
+async function testMissingData(browser, options, work) {
+  const dir = path.join(work, 'page-without-plix.data');
+  fs.mkdirSync(dir);
+  for (const name of ['index.html', 'plix.js', 'plix.wasm', 'data.js']) {
+    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
+  }
+  const server = await serveFolder(dir);
+  try {
+    const page = await browser.page(server.url);
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended-text').textContent`, 30000,
+                                     'the end panel');
+    check(ended === 'The demo could not download its data (plix.data). Check the connection, then play again.',
+          'a missing data file ends the page and says so', JSON.stringify(ended));
+    const others = await page.evaluate(`[document.getElementById('status').hidden,
+                                         document.getElementById('dialog').hidden,
+                                         document.activeElement.id]`);
+    check(others.join() === 'true,true,again', 'the download status and the question are gone, Play again has the focus',
+          JSON.stringify(others));
+  } finally {
+    await server.close();
+  }
+}
+
 // The pace in the page's address: ?pace=frame runs the demo as natively;
 // a pace that does not exist ends it at once, and the page says why.
 async function testPaceInAddress(browser, options) {
@@ -783,6 +809,7 @@ async function main() {
     await run(testPhone(browser, context), 120000, 'the phone test');
     await run(testMissingBitmap(browser, options, options.work), 120000, 'the missing-bitmap test');
     await run(testMissingSong(browser, options, options.work), 120000, 'the missing-song test');
+    await run(testMissingData(browser, options, options.work), 120000, 'the missing-data test');
     await run(testPaceInAddress(browser, options), 120000, 'the pace-in-address test');
     await run(testFullScreen(browser, options), 120000, 'the full-screen test');
     await run(testFullScreenRefused(browser, options, options.work), 120000, 'the refused full-screen test');
