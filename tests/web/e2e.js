@@ -668,6 +668,31 @@ async function testMissingData(browser, options, work) {
   }
 }
 
+// A browser without WebAssembly (or with it turned off): the end panel
+// says so in plain words, and nothing else of the page shows.
+async function testNoWebAssembly(browser, options, work) {
+  const dir = path.join(work, 'page-without-webassembly');
+  fs.mkdirSync(dir);
+  for (const name of ['plix.js', 'plix.wasm', 'plix.data', 'data.js']) {
+    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
+  }
+  const html = fs.readFileSync(path.join(options.page, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'index.html'),
+                   html.replace('<script src="data.js">', '<script>delete window.WebAssembly;</script><script src="data.js">'));
+  const server = await serveFolder(dir);
+  try {
+    const page = await browser.page(server.url);
+    const ended = await page.waitFor(`!document.getElementById('ended').hidden &&
+                                      document.getElementById('ended').innerText`, 30000, 'the end panel');
+    check(ended.includes('This browser cannot run the demo: it has no WebAssembly, or it is turned off.') &&
+          !ended.includes('wasm'), 'without WebAssembly the page says so in plain words', JSON.stringify(ended));
+    check(await page.evaluate(`document.getElementById('status').hidden && document.getElementById('dialog').hidden`),
+          'without WebAssembly no download status or question shows');
+  } finally {
+    await server.close();
+  }
+}
+
 // The pace in the page's address: ?pace=frame runs the demo as natively;
 // a pace that does not exist ends it at once, and the page says why.
 async function testPaceInAddress(browser, options) {
@@ -686,6 +711,8 @@ async function testPaceInAddress(browser, options) {
     const line = 'plix: --pace wants frame or 60, not "30"';
     check(ended.includes(line) && ended.includes('exit code 2'), '?pace=30 ends the demo and the page says why',
           JSON.stringify(ended));
+    check(ended.includes('The page\'s address takes ?pace=60 (the default) or ?pace=frame.') && !ended.includes('--help'),
+          'the page says which addresses work, not which command line', JSON.stringify(ended));
     check(await page.evaluate(`document.getElementById('dialog').hidden`), 'no question is asked with ?pace=30');
   } finally {
     await server.close();
@@ -810,6 +837,7 @@ async function main() {
     await run(testMissingBitmap(browser, options, options.work), 120000, 'the missing-bitmap test');
     await run(testMissingSong(browser, options, options.work), 120000, 'the missing-song test');
     await run(testMissingData(browser, options, options.work), 120000, 'the missing-data test');
+    await run(testNoWebAssembly(browser, options, options.work), 120000, 'the no-WebAssembly test');
     await run(testPaceInAddress(browser, options), 120000, 'the pace-in-address test');
     await run(testFullScreen(browser, options), 120000, 'the full-screen test');
     await run(testFullScreenRefused(browser, options, options.work), 120000, 'the refused full-screen test');
