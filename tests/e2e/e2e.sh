@@ -408,6 +408,15 @@ case "$case_name" in
     done
     ;;
 
+  few-descriptors)  # a limit of 5 open files: too few to open the display, and plix says so
+    start_x 1024x768x24
+    ( ulimit -n 5 && cd "$run" && exec env SDL_AUDIODRIVER=dummy "$plix" ) >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+    [ "$rc" = 0 ] || fail "exit code $rc"
+    expect_stderr "plix: cannot open a display: too few file descriptors are free (at most 5 may be open; see ulimit -n)"
+    ! grep -qF "refused the connection" "$work/err" || fail "the display was said to refuse the connection"
+    expect_stderr "Error: Program Will Now Close."
+    ;;
+
   command-line)  # the usage and a bad command line need no display; --pace 60 runs
     ( cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$plix" --help ) \
       >"$work/out" 2>"$work/err" && rc=0 || rc=$?

@@ -1,7 +1,10 @@
 // A window on the user's display: the demo itself.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,11 +42,40 @@ bool StartDisplayDriverAlone(std::string* reason) {
     return false;
 }
 
+// Opening a display takes this many file descriptors at once, at most:
+// the connection, the authority file read meanwhile, the libraries loaded.
+constexpr int kDisplayDescriptors = 8;
+
+// Whether fewer than kDisplayDescriptors file descriptors can be opened
+// now, the process's limit reached (SDL's reason then names none).
+bool ShortOfDescriptors() {
+    int opened[kDisplayDescriptors];
+    int count = 0;
+    bool limited = false;
+    for (; count < kDisplayDescriptors; ++count) {
+        opened[count] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (opened[count] < 0) {
+            limited = errno == EMFILE;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i) close(opened[i]);
+    return limited;
+}
+
 // Why no display could be opened, in the user's terms.
 void ReportNoDisplay(const std::string& reason) {
     if (!HasDisplay()) {
         std::fprintf(stderr, "plix: cannot open a display: no X11 or Wayland display is available "
                              "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return;
+    }
+    if (ShortOfDescriptors()) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        std::fprintf(stderr, "plix: cannot open a display: too few file descriptors are free "
+                             "(at most %llu may be open; see ulimit -n)\n",
+                     static_cast<unsigned long long>(limit.rlim_cur));
         return;
     }
     std::string displays;
