@@ -471,6 +471,24 @@ case "$case_name" in
     grep -F "refused a request" "$work/err" && fail "a refused request was reported under fluxbox"
     ;;
 
+  i3)  # under i3, a tiling window manager: the question box takes Return and Escape from the keyboard
+    # i3's own configuration would start its first-run wizard, which holds
+    # the keyboard until it is answered; a user's has none.
+    start_x 1024x768x24
+    command -v i3 >/dev/null || fail "i3 is needed (scripts/install-deps installs it)"
+    printf '# i3 config file (v4)\nfont pango:monospace 8\n' >"$work/i3.config"
+    x_start_wm "$work/wm.log" i3 -c "$work/i3.config" || fail "i3 did not start"
+    for key in Escape Return; do
+      start_plix
+      box=$(x_window "Start FullScreen") || fail "no question box under i3"
+      x_hold_key "$box" "$key" || fail "cannot press $key"
+      id=$(x_window "Plix Demo") || fail "$key did not answer the question under i3"
+      sleep 3  # the star field has been running for about two seconds
+      expect_frames "$id"
+      press_escape_and_expect_exit "$id"
+    done
+    ;;
+
   escape-tap)  # press and release sent together, as a remote desktop or automation tool does
     start_x 1024x768x24
     start_plix
