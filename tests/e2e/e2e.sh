@@ -848,6 +848,22 @@ case "$case_name" in
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape on weston"
     ;;
 
+  yes-no-keys)  # Y and N answer the question from the keyboard, as Windows' boxes take them
+    start_x 1024x768x24
+    for key in y N; do
+      start_plix
+      box=$(x_window "Start FullScreen") || fail "no question box"
+      x_hold_key "$box" "$key" || fail "cannot press $key"
+      id=$(x_window "Plix Demo") || fail "$key did not answer the question"
+      geo=$(geometry "$id")
+      case "$key:$geo" in
+        y:1024x768+0+0 | N:640x480+*) ;;
+        *) fail "$key: window geometry $geo, want the whole screen for y, 640x480 for N" ;;
+      esac
+      press_escape_and_expect_exit "$id"
+    done
+    ;;
+
   fallback-yes)
     plix_args=(--display-mode switch)
     start_x 1024x768x24  # offers no 640 x 480 mode

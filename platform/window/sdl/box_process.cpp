@@ -18,6 +18,7 @@
 
 #include "platform/win32.h"
 #include "process/process.h"
+#include "window/sdl/box_keys.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ Answer Show(const RequestHeader& header, const std::string& caption, const std::
     box.numbuttons = header.yesNo ? 2 : 1;
     box.buttons = header.yesNo ? yesNoButtons : okButtons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    const pid_t keys = header.yesNo ? BoxKeysStart(caption) : -1;
+    const int shown = SDL_ShowMessageBox(&box, &pressed);
+    BoxKeysStop(keys);
+    if (shown != 0) {
         std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
         return {0, -1};
     }
