@@ -1,13 +1,19 @@
-// The console and Ctrl-C on Windows.
+// The console, Ctrl-C and the working directory on Windows.
 //
 // plix.exe is a GUI program: Windows gives it no console of its own. Started
 // from one (cmd, PowerShell), it attaches to that console, so that its
 // lines reach it (unless the parent gave it streams of its own, a pipe or a
 // file, which are kept) and Ctrl-C there asks it to end.
+//
+// The demo reads Data\ from its working directory, which a shortcut's
+// "Start in" or a console in another folder makes somewhere else: where it
+// holds no Data\ and the folder of plix.exe does, that folder becomes the
+// working directory.
 #include "process/process.h"
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -66,11 +72,37 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     }
 }
 
+bool IsFolder(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The working directory becomes the folder of plix.exe when only that one
+// holds Data\ (wide paths: a user's folder may be named in any script).
+void FindDataBesideProgram() {
+    if (IsFolder(L"Data")) return;
+    std::wstring program(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+        if (length == 0) return;
+        if (length < program.size()) {
+            program.resize(length);
+            break;
+        }
+        program.resize(program.size() * 2);  // cut short: a longer path
+    }
+    const std::wstring::size_type slash = program.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return;
+    const std::wstring folder = program.substr(0, slash);
+    if (IsFolder((folder + L"\\Data").c_str())) SetCurrentDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 void ProcessStart() {
     ProcessStop();
     AttachToParentConsole();
+    FindDataBesideProgram();
     process.mainThread = GetCurrentThreadId();
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     process.started = true;

@@ -1,5 +1,5 @@
 // win32.h on Windows: the operating system's own window system, GDI and
-// WGL, with one call of ours in front of MessageBoxA.
+// WGL, with calls of ours in front of MessageBoxA and SwapBuffers.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,3 +15,9 @@
 // MessageBoxA and answers what it answers.
 int WINAPI PlatformMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define MessageBoxA PlatformMessageBoxA
+
+// Presents as Windows' SwapBuffers does; while the window is minimised (not
+// shown), then waits one display refresh, so that a loop presenting on
+// every pass does not spin.
+BOOL WINAPI PlatformSwapBuffers(HDC deviceContext);
+#define SwapBuffers PlatformSwapBuffers
