@@ -1,5 +1,6 @@
 // win32.h on Windows: the operating system's own window system, GDI and
-// WGL, with calls of ours in front of MessageBoxA and SwapBuffers.
+// WGL, with calls of ours in front of MessageBoxA, PeekMessageA and
+// SwapBuffers.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -21,3 +22,9 @@ int WINAPI PlatformMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT typ
 // every pass does not spin.
 BOOL WINAPI PlatformSwapBuffers(HDC deviceContext);
 #define SwapBuffers PlatformSwapBuffers
+
+// Takes a message as Windows' PeekMessageA does, but a key's release taken
+// while the key was pressed since the last pass that found no message is
+// held back until the next such pass: a quick tap is seen held once.
+BOOL WINAPI PlatformPeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT removeFlag);
+#define PeekMessageA PlatformPeekMessageA
