@@ -586,16 +586,20 @@ async function testPhone(browser, context) {
   }
 }
 
+// The page's files `names` copied into a new folder `folder` of `work`.
+function copyOfPage(options, work, folder, names) {
+  const dir = path.join(work, folder);
+  fs.mkdirSync(dir);
+  for (const name of names) fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
+  return dir;
+}
+
 // A copy of the page whose data folder lacks `missing` (a name in Data/).
 function pageWithout(options, work, missing) {
   const data = path.join(work, `data-without-${missing}`);
   fs.cpSync(path.join(options.source, 'Data'), data, {recursive: true});
   fs.rmSync(path.join(data, missing));
-  const pageDir = path.join(work, `page-without-${missing}`);
-  fs.mkdirSync(pageDir);
-  for (const name of ['index.html', 'plix.js', 'plix.wasm']) {
-    fs.copyFileSync(path.join(options.page, name), path.join(pageDir, name));
-  }
+  const pageDir = copyOfPage(options, work, `page-without-${missing}`, ['index.html', 'plix.js', 'plix.wasm']);
   const pack = childProcess.spawnSync(path.join(__dirname, '..', '..', 'scripts', 'web', 'package-data'),
                                       [data, pageDir], {encoding: 'utf8', timeout: 60000});
   if (pack.status !== 0) throw new Error(`package-data failed: ${pack.stderr}`);
@@ -645,11 +649,7 @@ async function testMissingSong(browser, options, work) {
 // The page served without its data file (a 404 for plix.data): the end
 // panel says so, the download status gone, as soon as the download fails.
 async function testMissingData(browser, options, work) {
-  const dir = path.join(work, 'page-without-plix.data');
-  fs.mkdirSync(dir);
-  for (const name of ['index.html', 'plix.js', 'plix.wasm', 'data.js']) {
-    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
-  }
+  const dir = copyOfPage(options, work, 'page-without-plix.data', ['index.html', 'plix.js', 'plix.wasm', 'data.js']);
   const server = await serveFolder(dir);
   try {
     const page = await browser.page(server.url);
@@ -671,11 +671,7 @@ async function testMissingData(browser, options, work) {
 // A browser without WebAssembly (or with it turned off): the end panel
 // says so in plain words, and nothing else of the page shows.
 async function testNoWebAssembly(browser, options, work) {
-  const dir = path.join(work, 'page-without-webassembly');
-  fs.mkdirSync(dir);
-  for (const name of ['plix.js', 'plix.wasm', 'plix.data', 'data.js']) {
-    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
-  }
+  const dir = copyOfPage(options, work, 'page-without-webassembly', ['plix.js', 'plix.wasm', 'plix.data', 'data.js']);
   const html = fs.readFileSync(path.join(options.page, 'index.html'), 'utf8');
   fs.writeFileSync(path.join(dir, 'index.html'),
                    html.replace('<script src="data.js">', '<script>delete window.WebAssembly;</script><script src="data.js">'));
@@ -759,11 +755,7 @@ async function testFullScreen(browser, options) {
 // the program asks whether to run windowed, as when the display refuses
 // the mode natively; Yes runs it windowed.
 async function testFullScreenRefused(browser, options, work) {
-  const dir = path.join(work, 'framed');
-  fs.mkdirSync(dir);
-  for (const name of ['index.html', 'plix.js', 'plix.wasm', 'plix.data', 'data.js']) {
-    fs.copyFileSync(path.join(options.page, name), path.join(dir, name));
-  }
+  const dir = copyOfPage(options, work, 'framed', ['index.html', 'plix.js', 'plix.wasm', 'plix.data', 'data.js']);
   fs.writeFileSync(path.join(dir, 'frame.html'),
                    `<!doctype html><iframe src="index.html" width="700" height="540" allow="fullscreen 'none'"></iframe>`);
   const server = await serveFolder(dir);
