@@ -5,13 +5,16 @@
 # its own home and runtime folders, no default configuration, its socket in
 # DIR, and one sink, the null sink "plix" at 44100 Hz, the default. Not
 # --system, which is the machine's shared server (as root it only warns).
+# Without a session bus: it takes no name there, so that a desktop's own
+# server or another of these does not keep it from starting, and without
+# DISPLAY it starts no bus of its own on the X server.
 # Sets pulse_pid and exports PULSE_SERVER; once the server answers and the
 # sink is the default, returns 0, otherwise prints the server's log on
 # stderr and returns 1.
 pulse_start() {
   local dir=$1 _
   mkdir -m 700 "$dir" "$dir/home" "$dir/runtime" || return 1
-  HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
+  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
       -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
       -L "module-null-sink sink_name=plix rate=44100" 2>"$dir/log" &
