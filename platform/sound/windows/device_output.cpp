@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kBufferFrames = 2048;  // frames per device buffer (46 ms at 44100 Hz)
 constexpr int kBufferCount = 8;      // buffers queued at once: 370 ms mixed ahead of the listener
+// A device whose position has not moved for as long as this many buffers
+// play has stopped playing (its sound server went away) or never began: the
+// clock then runs on real time from the position last heard, as with no
+// device at all.
+constexpr int kStalledBuffers = 4;
 
 // The open device; zero when none is.
 struct WaveOutDevice {
@@ -24,6 +29,8 @@ struct WaveOutDevice {
     std::int16_t samples[kBufferCount][kBufferFrames * 2] = {};
     std::uint64_t framesWritten = 0;     // frames handed to the device since it opened
     std::uint64_t songStartFrame = 0;    // device frame at which the playing song's first frame plays
+    std::uint64_t lastPlayed = 0;        // the device's position when it last moved, frames
+    std::int64_t lastMovedNs = 0;        // when it did (or the song started)
 };
 WaveOutDevice* device = nullptr;
 
@@ -126,16 +133,24 @@ public:
         if (device == nullptr) return;
         song->clock.SetBufferLength(kBufferFrames * 1000.0 / device->rate);
         device->songStartFrame = device->framesWritten;
+        device->lastMovedNs = WallNs();
     }
 
     // The device says how many frames it has played: what the listener
-    // hears now. The clock follows it.
+    // hears now. The clock follows it, and real time once it has stopped.
     int SongTime(FMUSIC_MODULE* song) override {
         const std::int64_t nowNs = WallNs();
         if (device != nullptr && song == soundState.playing) {
-            const double heardFrames =
-                static_cast<double>(FramesPlayed()) - static_cast<double>(device->songStartFrame);
-            song->clock.Anchor(heardFrames * 1000.0 / device->rate, nowNs);
+            const std::uint64_t played = FramesPlayed();
+            if (played != device->lastPlayed) {
+                device->lastPlayed = played;
+                device->lastMovedNs = nowNs;
+            }
+            const double stillMs = (nowNs - device->lastMovedNs) / 1e6;
+            const double heardFrames = static_cast<double>(played) - static_cast<double>(device->songStartFrame);
+            double heardMs = heardFrames * 1000.0 / device->rate;
+            if (stillMs > kStalledBuffers * kBufferFrames * 1000.0 / device->rate) heardMs += stillMs;
+            song->clock.Anchor(heardMs, nowNs);
         }
         return song->clock.Read(nowNs);
     }
