@@ -368,22 +368,27 @@ answer_on_compositor() {
   local deadline=$((SECONDS + ready_seconds)) shown="" zenity="" _
   while [ "$SECONDS" -le "$deadline" ]; do
     expect_running "before its question showed"
-    if zenity=$(descendant "$plix_pid" zenity) && [ "$(screen_middle -format "%#")" != "$background" ]; then
+    # (SDL first runs zenity --version, a moment's process of its own.)
+    if zenity=$(descendant "$plix_pid" zenity) && [[ "$(ps -o args= -p "$zenity")" == *--question* ]] &&
+       [ "$(screen_middle -format "%#")" != "$background" ]; then
       shown=yes
       break
     fi
     sleep 0.05
   done
   [ -n "$shown" ] || fail "the question did not show on the compositor within $ready_seconds s"
+  deadline=$((SECONDS + ready_seconds))
+  sleep 0.3  # let it take the keyboard, as x_answer does
+  x_focus "$compositor"
   while [ "$SECONDS" -le "$deadline" ]; do
-    x_focus "$compositor"
     xdotool key "$1"
     for _ in $(seq 20); do
       kill -0 "$zenity" 2>/dev/null || return 0
       sleep 0.05
     done
   done
-  fail "the question took no $1 within $ready_seconds s"
+  fail "the question took no $1 within $ready_seconds s (X focus $(xdotool getwindowfocus), the compositor's" \
+       "window $compositor; zenity: $(ps -o args= -p "$zenity"))"
 }
 
 # ---- the cases -------------------------------------------------------------------
