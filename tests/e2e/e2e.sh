@@ -300,6 +300,10 @@ start_weston() {
   for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
   [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "weston did not start: $(cat "$work/weston.log")"
   compositor=$(x_window "Weston Compositor - screen0") || fail "no weston window on the X display"
+  # Its window takes the keys from now on: a change of the X focus later,
+  # while a window of its own is mapping, could leave that one without the
+  # keyboard.
+  x_focus "$compositor"
   # Its desktop shell paints the background a moment after the output
   # shows; until then the middle is black, and its change is no box.
   local deadline=$((SECONDS + ready_seconds))
@@ -326,6 +330,7 @@ start_mutter() {
   for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
   [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] || fail "mutter did not start: $(cat "$work/mutter.log")"
   compositor=$(x_window mutter) || fail "no mutter window on the X display"
+  x_focus "$compositor"  # as for weston
   background=$(screen_middle -format "%#")
 }
 
@@ -379,7 +384,6 @@ answer_on_compositor() {
   [ -n "$shown" ] || fail "the question did not show on the compositor within $ready_seconds s"
   deadline=$((SECONDS + ready_seconds))
   sleep 0.3  # let it take the keyboard, as x_answer does
-  x_focus "$compositor"
   while [ "$SECONDS" -le "$deadline" ]; do
     xdotool key "$1"
     for _ in $(seq 20); do
