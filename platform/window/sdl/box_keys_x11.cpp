@@ -1,7 +1,6 @@
 // Y and N at a Yes/No box on an X display: see box_keys.h.
 #include "window/sdl/box_keys.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -11,7 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,17 +20,21 @@ constexpr int kLookMs = 20;  // how often the watcher looks for the box until it
 // nothing here. Xlib's own handler would exit().
 int IgnoreRefusal(Display*, XErrorEvent*) { return 0; }
 
-bool HasName(Display* display, Window window, const std::string& name) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+// The atoms a window's name is read with, asked of the server once.
+struct NameAtoms {
+    Atom netName;  // _NET_WM_NAME
+    Atom utf8;     // UTF8_STRING
+};
+
+bool HasName(Display* display, const NameAtoms& atoms, Window window, const std::string& name) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* value = nullptr;
     bool same = false;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &value) ==
-            Success &&
-        value != nullptr) {
+    const int read = XGetWindowProperty(display, window, atoms.netName, 0, 1024, False, atoms.utf8, &type, &format,
+                                        &count, &after, &value);
+    if (read == Success && value != nullptr) {
         same = format == 8 && std::string(reinterpret_cast<char*>(value), count) == name;
     }
     if (value != nullptr) XFree(value);
@@ -39,13 +42,13 @@ bool HasName(Display* display, Window window, const std::string& name) {
 }
 
 // The window called `name` at or below `window`; None when there is none.
-Window FindByName(Display* display, Window window, const std::string& name) {
-    if (HasName(display, window, name)) return window;
+Window FindByName(Display* display, const NameAtoms& atoms, Window window, const std::string& name) {
+    if (HasName(display, atoms, window, name)) return window;
     Window root = None, parent = None, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return None;
     Window found = None;
-    for (unsigned int i = 0; i < count && found == None; ++i) found = FindByName(display, children[i], name);
+    for (unsigned int i = 0; i < count && found == None; ++i) found = FindByName(display, atoms, children[i], name);
     if (children != nullptr) XFree(children);
     return found;
 }
@@ -70,8 +73,9 @@ void Press(Display* display, Window box, KeySym key) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) _exit(0);  // no X display: SDL shows the box otherwise
     XSetErrorHandler(IgnoreRefusal);
+    const NameAtoms atoms{XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False)};
     Window box = None;
-    while ((box = FindByName(display, DefaultRootWindow(display), caption)) == None) {
+    while ((box = FindByName(display, atoms, DefaultRootWindow(display), caption)) == None) {
         poll(nullptr, 0, kLookMs);
     }
     XSelectInput(display, box, KeyReleaseMask | StructureNotifyMask);
