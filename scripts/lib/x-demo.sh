@@ -176,6 +176,12 @@ x_stop() {
   xvfb_pid=""
 }
 
+# x_cpu_ticks PID: the CPU time the process has used so far (user and
+# system), in clock ticks (getconf CLK_TCK a second).
+x_cpu_ticks() {
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
 # x_running PID: whether the process is still running.
 x_running() {
   kill -0 "$1" 2>/dev/null

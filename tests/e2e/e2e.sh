@@ -140,11 +140,6 @@ press_escape_and_expect_exit() {
   [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
 }
 
-# cpu_ticks: the CPU time plix has used so far, in clock ticks.
-cpu_ticks() {
-  awk '{print $14 + $15}' "/proc/$plix_pid/stat"
-}
-
 # change_screen HOW: changes the X screen under the program as a user or a
 # display's hot-plug would: shrunk (the screen made smaller than the mode),
 # grown (made smaller, then its full size again) or mode-removed (the
@@ -276,6 +271,17 @@ expect_song() {
   "$song_match" "$data_root/Data/m1.xm" "$audio" "$@" >"$work/match" ||
     fail "the audio is not the song: $(cat "$work/match")"
   cat "$work/match"
+}
+
+# wait_sink STATE: waits until the test's PulseAudio sink is in STATE
+# (pulse_sink_state); fails when it is not within the readiness wait.
+wait_sink() {
+  local _
+  for _ in $(seq "$ready_polls"); do
+    [ "$(pulse_sink_state)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # ---- Wayland ------------------------------------------------------------------------
@@ -794,11 +800,9 @@ case "$case_name" in
       id=$(demo_window)
       # Playing: the sink runs with the demo's stream in it. Then it is
       # suspended, and takes no more.
-      for _ in $(seq "$ready_polls"); do [ "$(pulse_sink_state)" = RUNNING ] && break; sleep 0.05; done
-      [ "$(pulse_sink_state)" = RUNNING ] || fail "$stop: the demo's sound never played (sink $(pulse_sink_state))"
+      wait_sink RUNNING || fail "$stop: the demo's sound never played (sink $(pulse_sink_state))"
       pactl suspend-sink plix 1
-      for _ in $(seq "$ready_polls"); do [ "$(pulse_sink_state)" = SUSPENDED ] && break; sleep 0.05; done
-      [ "$(pulse_sink_state)" = SUSPENDED ] || fail "$stop: the sink was not suspended"
+      wait_sink SUSPENDED || fail "$stop: the sink was not suspended (sink $(pulse_sink_state))"
       expect_running "with its sink suspended"
       case $stop in
         escape)
@@ -934,12 +938,12 @@ case "$case_name" in
     expect_caption "$id" g6 "4 s, before minimising"           # first caption rests 2-20 s
     timeout 30 xdotool windowminimize --sync "$id" || fail "the window manager did not minimise the window"
     wait_map_state "$id" IsUnMapped
-    ticks=$(cpu_ticks) minimised_at=$SECONDS
+    ticks=$(x_cpu_ticks "$plix_pid") minimised_at=$SECONDS
     wait_audio 28
     xprop -id "$id" WM_STATE | grep -q Iconic || fail "the window did not stay minimised"
     # Minimised, the loop still presents on every pass: each waits for the
     # display as a visible window's would, so the demo does not spin.
-    used=$(awk -v t="$(( $(cpu_ticks) - ticks ))" -v hz="$(getconf CLK_TCK)" -v s=$((SECONDS - minimised_at)) \
+    used=$(awk -v t="$(( $(x_cpu_ticks "$plix_pid") - ticks ))" -v hz="$(getconf CLK_TCK)" -v s=$((SECONDS - minimised_at)) \
            'BEGIN{printf "%.0f", 100 * t / hz / s}')
     echo "CPU while minimised: $used % of a core"
     [ "$used" -lt 25 ] || fail "the minimised demo used $used % of a core"
