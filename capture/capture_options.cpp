@@ -60,6 +60,8 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
     CaptureOptions options;
     bool haveOutput = false;
     bool optionsEnded = false;  // after "--" every argument is OUTPUT
+    bool framesGiven = false;   // --fps, --from or --to: a run of frames
+    bool paceGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -88,6 +90,7 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             options.help = true;
             return options;
         } else if (arg == "--fps") {
+            framesGiven = true;
             if (!value(text)) return std::nullopt;
             if (!ParseFrameRate(text, options.fpsNumerator, options.fpsDenominator)) {
                 error = "--fps wants a frame rate N or N/D between 1 and 1000 per second, not \"" + text + "\"";
@@ -104,7 +107,7 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
             }
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
-        } else if (arg == "--from" || arg == "--to") {
+        } else if (arg == "--from" || arg == "--to" || arg == "--at") {
             if (!value(text)) return std::nullopt;
             std::int64_t ms = 0;
             if (!ParseInteger(text, 0, kLastSongTime, ms)) {
@@ -112,8 +115,14 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
                         ", not \"" + text + "\"";
                 return std::nullopt;
             }
-            (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int>(ms);
+            if (arg == "--at") {
+                options.atMs = static_cast<int>(ms);
+            } else {
+                framesGiven = true;
+                (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int>(ms);
+            }
         } else if (arg == "--pace") {
+            paceGiven = true;
             if (!value(text)) return std::nullopt;
             if (!ParsePace(text.c_str(), &options.pace)) {
                 error = "--pace wants frame or 60, not \"" + text + "\"";
@@ -143,6 +152,31 @@ std::optional<CaptureOptions> ParseCaptureOptions(int argc, const char* const* a
     }
     if (options.fromMs > options.toMs) {
         error = "--from is after --to";
+        return std::nullopt;
+    }
+    const bool picture = EndsWithNoCase(options.output, ".png");
+    if (options.atMs >= 0) {
+        // One frame on its own is what the 60-per-second pace draws at its
+        // song time; one step per frame would need every frame before it.
+        if (framesGiven) {
+            error = "--at draws one frame: --fps, --from and --to do not apply";
+            return std::nullopt;
+        }
+        if (paceGiven && options.pace != Pace::Sixty) {
+            error = "--at draws the frame at --pace 60 (one step per frame would need every frame before it)";
+            return std::nullopt;
+        }
+        if (!options.renderOnly && !picture) {
+            error = "--at writes one picture: OUTPUT must end in .png";
+            return std::nullopt;
+        }
+        options.pace = Pace::Sixty;
+        options.audio = false;
+        options.format = options.renderOnly ? VideoFormat::None : VideoFormat::Picture;
+        return options;
+    }
+    if (picture) {
+        error = "OUTPUT ending in .png is one picture: give --at MS (for PNG frames, name a directory)";
         return std::nullopt;
     }
     options.format = FormatOf(options.output);

@@ -7,8 +7,9 @@
 
 #include "scene/timeline.h"
 
-// The kind of file a capture writes, from OUTPUT's extension (any case).
-enum class VideoFormat { None, Mp4, Mkv, Webm };
+// The kind of file a capture writes, from OUTPUT's extension (any case):
+// None for a directory of PNG frames, Picture for the one PNG of --at.
+enum class VideoFormat { None, Mp4, Mkv, Webm, Picture };
 
 struct CaptureOptions {
     std::int64_t fpsNumerator = 60;   // frames per fpsDenominator seconds
@@ -17,6 +18,7 @@ struct CaptureOptions {
     int height = 480;                 // px
     int fromMs = 0;                   // first song time written, ms
     int toMs = kLastSongTime;         // last song time written, ms
+    int atMs = -1;                    // --at: the one song time drawn, ms; -1 for a run of frames
     bool audio = true;                // write the song's audio
     bool renderOnly = false;          // draw every frame, read back and write nothing
     bool force = false;               // replace an earlier capture's files in OUTPUT
@@ -29,6 +31,7 @@ struct CaptureOptions {
 
 constexpr const char* kCaptureUsage =
     "usage: plix-capture [OPTIONS] [--] OUTPUT\n"
+    "       plix-capture [OPTIONS] --at MS PICTURE.png\n"
     "       plix-capture [OPTIONS] --render-only\n"
     "  OUTPUT ending in .mp4, .mkv or .webm: a video with the song (needs ffmpeg);\n"
     "  otherwise a new or empty directory that receives frame-NNNNNN.png and audio.wav.\n"
@@ -37,6 +40,8 @@ constexpr const char* kCaptureUsage =
     "  --size WxH      picture size in px, even, 16 to 8192 (default 640x480)\n"
     "  --from MS       first song time written (default 0)\n"
     "  --to MS         last song time written (default 125000)\n"
+    "  --at MS         draw the one frame of song time MS, at --pace 60, into\n"
+    "                  PICTURE.png (with neither --fps, --from nor --to)\n"
     "  --no-audio      write the pictures only\n"
     "  --pace frame|60 the star field and particle cloud take one step per frame\n"
     "                  (default), or 60 per second of song time at any --fps\n"

@@ -416,34 +416,6 @@ private:
     std::string said_;  // the end of its standard error
 };
 
-// `path` (absolute) with every symbolic link at its end followed: the file
-// it leads to, which need not exist yet. False with `error` set when a link
-// cannot be read or the links go round in a loop.
-bool FollowLinks(const fs::path& path, fs::path& target, std::string& error) {
-    constexpr int kMostLinks = 40;  // as many as the kernel follows
-    target = path;
-    for (int links = 0;; ++links) {
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(target, ec);
-        if (status.type() == fs::file_type::not_found) return true;
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-        if (!fs::is_symlink(status)) return true;
-        if (links == kMostLinks) {
-            error = std::strerror(ELOOP);
-            return false;
-        }
-        const fs::path next = fs::read_symlink(target, ec);
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-}
-
 // The start of every ffmpeg command: errors only, and each of them fatal,
 // so that a video it could not write completely (a full disk, say) is a
 // failure rather than an exit with 0.
@@ -707,6 +679,31 @@ std::string FindOnPath(const std::string& program) {
     return {};
 }
 
+bool FollowLinks(const fs::path& path, fs::path& target, std::string& error) {
+    constexpr int kMostLinks = 40;  // as many as the kernel follows
+    target = path;
+    for (int links = 0;; ++links) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (status.type() == fs::file_type::not_found) return true;
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        if (!fs::is_symlink(status)) return true;
+        if (links == kMostLinks) {
+            error = std::strerror(ELOOP);
+            return false;
+        }
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error) {
     std::error_code ec;
     const fs::path full = fs::absolute(path, ec);
@@ -720,6 +717,7 @@ bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& e
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options) {
     if (options.renderOnly) return std::make_unique<NullSink>();
+    if (options.format == VideoFormat::Picture) return MakePictureSink(options);
     if (options.format != VideoFormat::None) return std::make_unique<VideoSink>(options);
     return std::make_unique<DirectorySink>(options);
 }

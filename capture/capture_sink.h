@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,17 @@ public:
 
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options);
 
+// The sink of one PNG picture (picture_sink.cpp).
+std::unique_ptr<CaptureSink> MakePictureSink(const CaptureOptions& options);
+
 // `path` named from the working directory; false with `error` set when the
 // working directory cannot be read (it was removed, say).
 bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error);
+
+// `path` (absolute) with every symbolic link at its end followed: the file
+// it leads to, which need not exist yet. False with `error` set when a link
+// cannot be read or the links go round in a loop.
+bool FollowLinks(const std::filesystem::path& path, std::filesystem::path& target, std::string& error);
 
 // The full path of `program` found on PATH, or empty.
 std::string FindOnPath(const std::string& program);

@@ -8,6 +8,10 @@
 // particle cloud are where a real run at that frame rate puts them; only the
 // frames inside --from/--to are written.
 //
+// --at MS draws two frames: the demo's start at song time 0 (before any
+// stepped effect runs; not written) and then MS itself, where the
+// 60-per-second pace puts every effect as a 60-Hz run has it there.
+//
 // However the capture ends, the output folder holds the output or nothing:
 // Ctrl-C, SIGTERM, SIGHUP or SIGQUIT complete a playable partial output from the
 // frames written so far (nothing when there are none); a failure, the
@@ -82,6 +86,13 @@ struct Capture {
     std::vector<std::uint8_t> picture;
     std::vector<std::int16_t> audio;
 
+    // Song time at which frame k is drawn, ms: the --fps grid, or for --at
+    // the demo's start and then the one time asked.
+    std::int64_t SongTimeOf(std::int64_t k) const {
+        if (options.atMs < 0) return timing.SongTime(k);
+        return k == 0 ? 0 : options.atMs;
+    }
+
     // Called with frame `frame` finished in the back buffer.
     void OnPresent() {
         if (failed || stopped) return;
@@ -112,7 +123,7 @@ struct Capture {
         }
         if (inRange) progress.Update(frame - firstFrame + 1);
         ++frame;
-        SoundOfflineAdvanceClock(static_cast<int>(timing.SongTime(frame)));
+        SoundOfflineAdvanceClock(static_cast<int>(SongTimeOf(frame)));
         if (frame > lastFrame) PlatformRequestQuit();
     }
 
@@ -131,7 +142,7 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
         std::string kept;
         if (capture.written > 0 && options.format == VideoFormat::None) {
             kept = "; " + name + " holds the frames up to song time " +
-                   std::to_string(capture.timing.SongTime(capture.firstFrame + capture.written - 1)) + " ms" +
+                   std::to_string(capture.SongTimeOf(capture.firstFrame + capture.written - 1)) + " ms" +
                    (options.audio ? ", audio.wav as much of their sound as it took" : "");
         }
         std::fprintf(stderr, "plix-capture: %s%s\n", capture.error.c_str(), kept.c_str());
@@ -159,7 +170,7 @@ int EndEarly(const CaptureOptions& options, const Capture& capture, CaptureSink&
         return 130;
     }
     std::fprintf(stderr, "plix-capture: stopped early; %s holds the frames up to song time %lld ms\n", name.c_str(),
-                 static_cast<long long>(capture.timing.SongTime(capture.frame - 1)));
+                 static_cast<long long>(capture.SongTimeOf(capture.frame - 1)));
     return 130;
 }
 
@@ -188,8 +199,9 @@ int Run(int argc, char** argv) {
     }
     const std::unique_ptr<CaptureSink> sink = MakeCaptureSink(*options);
     const FrameTiming timing{options->fpsNumerator, options->fpsDenominator};
-    const std::int64_t firstFrame = timing.FirstFrameFrom(options->fromMs);
-    const std::int64_t lastFrame = timing.LastFrameUpTo(options->toMs);
+    const bool oneFrame = options->atMs >= 0;
+    const std::int64_t firstFrame = oneFrame ? (options->atMs > 0 ? 1 : 0) : timing.FirstFrameFrom(options->fromMs);
+    const std::int64_t lastFrame = oneFrame ? firstFrame : timing.LastFrameUpTo(options->toMs);
     Progress progress(lastFrame - firstFrame + 1,
                       static_cast<double>(options->fpsNumerator) / static_cast<double>(options->fpsDenominator));
     Capture capture{*options, timing, firstFrame, lastFrame, *sink, progress, 0, 0, false, false, {}, {}, {}, {}};

@@ -187,6 +187,33 @@ TEST_F(CaptureTest, FractionalFrameRateNamesFramesByTheirIndex) {
     EXPECT_EQ(EntriesOf(dir() / "out"), expected);
 }
 
+// --at draws the frame that a run through its song time writes there: a
+// plate (a function of the time alone), the particle cloud at the
+// 60-per-second pace after hundreds of steps, and the demo's first frame.
+// The picture is all it leaves.
+TEST_F(CaptureTest, OneFrameAtASongTimeIsThatOfARunThroughIt) {
+    const struct Case {
+        std::string at;
+        std::vector<std::string> run;
+        std::int64_t frame;  // the run's frame at that time, at 60 fps
+    } cases[] = {
+        {"20000", {"--from", "20000", "--to", "20000"}, 1200},
+        {"40000", {"--pace", "60", "--from", "40000", "--to", "40000"}, 2400},
+        {"0", {"--to", "0"}, 0},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult one = Capture({"--at", c.at, "at.png"});
+        ASSERT_EQ(one.exitCode, 0) << c.at << ": " << one.output;
+        std::vector<std::string> run = c.run;
+        run.insert(run.end(), {"--no-audio", "run"});
+        ASSERT_EQ(Capture(run).exitCode, 0) << c.at;
+        EXPECT_EQ(ReadBytes(dir() / "at.png"), ReadBytes(dir() / "run" / CaptureFrameName(c.frame))) << c.at;
+        fs::remove(dir() / "at.png");
+        fs::remove_all(dir() / "run");
+    }
+    EXPECT_EQ(Left(), std::vector<std::string>{});
+}
+
 // The extension picks the container in any case; the folder ends up
 // holding the video and nothing else.
 TEST_F(CaptureTest, VideoHasPictureAndSoundOfTheRightLength) {
@@ -459,6 +486,12 @@ TEST_F(CaptureTest, BadUseIsExplainedBeforeAnythingIsDrawn) {
         {{""}, {}, 2, "OUTPUT is empty"},
         {{"--render-only", "out"}, {}, 2, "give no OUTPUT"},
         {{"x.avi"}, {}, 2, "not .avi"},
+        {{"x.png"}, {}, 2, "give --at MS"},
+        {{"--at", "1000", "out"}, {}, 2, "OUTPUT must end in .png"},
+        {{"--at", "1000", "--to", "2000", "x.png"}, {}, 2, "--fps, --from and --to do not apply"},
+        {{"--at", "1000", "--pace", "frame", "x.png"}, {}, 2, "--at draws the frame at --pace 60"},
+        {{"--at", "125001", "x.png"}, {}, 2, "--at wants a song time"},
+        {{"--at", "1000", "Data/g1.bmp/x.png"}, {}, 1, "cannot write Data/g1.bmp/x.png"},
         {{"--help"}, {}, 0, "usage: plix-capture"},
         {{"Data/g1.bmp/frames"}, {}, 1, "cannot create the output directory"},
         {{"Data"}, {}, 1, "is not empty"},

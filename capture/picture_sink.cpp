@@ -1,0 +1,65 @@
+// The one picture of --at: a PNG file, written under another name beside it
+// and renamed when complete (see WritePng), so that it is whole or absent.
+#include <filesystem>
+
+#include "capture/capture_sink.h"
+#include "capture/image_files.h"
+#include "capture/output_lock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureSink : public CaptureSink {
+public:
+    explicit PictureSink(const CaptureOptions& options) : options_(options) {}
+
+    ~PictureSink() override { Abandon(); }
+
+    bool Start(std::string& error) override {
+        std::string absolute;
+        if (!MakeAbsolute(options_.output, absolute, error)) return false;
+        // Written through a symbolic link, as a video is.
+        if (!FollowLinks(absolute, target_, error)) {
+            error = "cannot write " + options_.output + ": " + error;
+            return false;
+        }
+        std::error_code ec;
+        if (fs::is_directory(target_, ec)) {
+            error = "cannot write " + options_.output + ": it is a directory";
+            return false;
+        }
+        return lock_.ClaimFile(target_, options_.output, error);
+    }
+
+    bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
+        if (WritePng(target_.string(), options_.width, options_.height, rgb, error)) return true;
+        // Said by the output's name, which is what the user gave.
+        const std::string path = target_.string();
+        for (std::size_t at = error.find(path); at != std::string::npos; at = error.find(path, at)) {
+            error.replace(at, path.size(), options_.output);
+            at += options_.output.size();
+        }
+        return false;
+    }
+
+    bool WriteAudio(const std::int16_t*, std::int64_t, std::string&) override { return true; }
+
+    bool Finish(std::string&) override {
+        lock_.Release();
+        return true;
+    }
+
+    void Abandon() override { lock_.Release(); }
+
+private:
+    CaptureOptions options_;
+    fs::path target_;  // the file OUTPUT names, its links followed
+    OutputLock lock_;  // the target is this capture's while held
+};
+
+}  // namespace
+
+std::unique_ptr<CaptureSink> MakePictureSink(const CaptureOptions& options) {
+    return std::make_unique<PictureSink>(options);
+}
