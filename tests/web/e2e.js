@@ -460,7 +460,9 @@ async function testEscapeThenClick(browser, context) {
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
     await page.pressKey('Escape');
     const hint = await page.waitFor(`document.querySelector('#sound-hint span').textContent`, 10000,
-                                    'the page to say what starts the sound');
+                                    'the page to say what starts the sound',
+                                    `({sound: Module.plixAudio && Module.plixAudio.context.state,
+                                       songMs: (Module.plixSongClock || {}).songMs})`);
     check(hint === kSoundHint, 'with Escape at the question, the page says a click or key starts the sound', hint);
     await sleep(1500);
     check(await page.evaluate(`Module.plixSongClock.songMs === 0 && Module.plixAudio.context.state !== 'running'`),

@@ -138,7 +138,7 @@ var PlixWebAudio = (function () {
   // Tells the page whether the sound waits for a click or key press.
   function updateHint() {
     if (audio === null) return;
-    var waiting = blocked() && (!audio.gestureAtOpen || performance.now() - audio.openedAt >= kStartGraceMs);
+    var waiting = blocked() && audio.graceOver;
     if (waiting === audio.hintShown) return;
     audio.hintShown = waiting;
     var page = Module['plixPage'];
@@ -240,15 +240,22 @@ var PlixWebAudio = (function () {
         // Frames the player filled with silence since the song's first one
         // began: the song stopped, or the page fell behind.
         starvedFrames: 0,
-        openedAt: performance.now(),
-        gestureAtOpen: madeInGesture || !navigator.userActivation || navigator.userActivation.isActive,
+        // Whether the context has had its time to start: at once when no
+        // gesture came with the open, else when the grace timer fires (the
+        // timer itself says so: Firefox's coarse performance.now() can read
+        // the timer's own moment as a little before its delay was up).
+        graceOver: !(madeInGesture || !navigator.userActivation || navigator.userActivation.isActive),
         hintTimer: 0,
       };
       Module['plixAudio'] = audio;
       context.onstatechange = updateHint;
       kGestures.forEach(function (type) { window.addEventListener(type, onGesture, true); });
       if (context.state !== 'running') context.resume().catch(function () {});
-      audio.hintTimer = setTimeout(updateHint, audio.gestureAtOpen ? kStartGraceMs : 0);
+      var opened = audio;
+      audio.hintTimer = setTimeout(function () {
+        opened.graceOver = true;
+        updateHint();
+      }, audio.graceOver ? 0 : kStartGraceMs);
 
       var started = context.audioWorklet && typeof AudioWorkletNode === 'function'
                         ? startWorklet(context) : Promise.reject(new Error('no AudioWorklet'));
