@@ -240,6 +240,53 @@ expect_caption() {
   [ "$shown" = "$2" ] || fail "caption $shown on screen at $3, want $2"
 }
 
+# frame_difference MS: how many pixels of the last screenshot differ from
+# plix-capture's frame of song time MS at the screen's size.
+frame_difference() {
+  local size
+  size=$(identify -format "%wx%h" "$work/shot.png")
+  "$capture" --at "$1" --size "$size" --data "$data_root" "$work/at.png" >/dev/null 2>&1 ||
+    fail "plix-capture --at $1 failed"
+  compare -metric AE "$work/shot.png" "$work/at.png" null: 2>&1 || true
+}
+
+# song_time_of LOW HIGH: sets song_time to the song time, ms, at which
+# plix-capture draws the last screenshot pixel for pixel, searched between
+# LOW and HIGH ms, and probes to the frames it drew for that; fails when
+# there is none. Only for a screenshot of the plates from 15 s to 35 s over
+# the whole screen, which are a function of the song time alone: the
+# difference shrinks as the time nears theirs, so the search takes 100-ms
+# steps, then steps halved around the best, then walks by 1 ms while that
+# is better.
+song_time_of() {
+  local t step moved
+  song_time="" nearest_diff="" probes=0
+  for ((t = $1; t <= $2; t += 100)); do probe_song_time "$t" || true; done
+  for step in 50 25 12 6 3; do
+    probe_song_time $((song_time - step)) || probe_song_time $((song_time + step)) || true
+  done
+  moved=1
+  while [ "$nearest_diff" != 0 ] && [ $moved = 1 ]; do
+    moved=0
+    if probe_song_time $((song_time - 1)) || probe_song_time $((song_time + 1)); then moved=1; fi
+  done
+  [ "$nearest_diff" = 0 ] ||
+    fail "no song time from $1 to $2 ms draws the screenshot: $song_time ms is nearest, $nearest_diff pixels off"
+}
+
+# probe_song_time MS: song_time_of's step: draws MS, and makes it song_time
+# when it differs less than the nearest so far.
+probe_song_time() {
+  local diff
+  diff=$(frame_difference "$1")
+  probes=$((probes + 1))
+  if [ -z "$nearest_diff" ] || awk -v d="$diff" -v b="$nearest_diff" 'BEGIN{exit !(d < b)}'; then
+    song_time=$1 nearest_diff=$diff
+    return 0
+  fi
+  return 1
+}
+
 # ---- what was heard -------------------------------------------------------------
 
 # audio_seconds: how much audio the disk driver has written, s (44100 Hz, 2 x 16 bit).
@@ -650,11 +697,12 @@ case "$case_name" in
     done
     ;;
 
-  desktop-fullscreen)  # Yes: the display's own mode kept, the picture 4:3 at its resolution
+  desktop-fullscreen)  # Yes: the display's own mode kept, the picture 4:3 at its resolution, that
+                       # of plix-capture at the screen's size
     for screen in 1920x1080 1024x768; do
       start_x "${screen}x24"
       mode_before=$(x_screen_mode)
-      start_plix
+      start_plix SDL_AUDIODRIVER=disk  # its song clock follows what the disk driver has written
       answer "Start FullScreen" Return
       id=$(x_window "Plix Demo") || fail "$screen: no window \"Plix Demo\""
       sleep 3  # the first caption rests from 2 s on
@@ -672,6 +720,18 @@ case "$case_name" in
           [ "$(mean_brightness "$side")" = 0 ] || fail "$screen: the bar $side is not black"
         done
       fi
+      # The spin-out pair, 17 s in: the screen is plix-capture's frame at
+      # its song time, which is what was heard (at most the sound written
+      # after the screenshot, and less than its buffer before the sound
+      # written before it).
+      wait_audio 17
+      written_before=$(audio_seconds)
+      screenshot
+      written_after=$(audio_seconds)
+      song_time_of "$(awk -v s="$written_before" 'BEGIN{printf "%d", s * 1000 - 300}')" \
+                   "$(awk -v s="$written_after" 'BEGIN{printf "%d", s * 1000}')"
+      echo "$screen: the screen is plix-capture --size $screen --at $song_time, pixel for pixel" \
+           "(the sound written then: $written_before to $written_after s; $probes frames drawn to find it)"
       press_escape_and_expect_exit "$id"
       mode=$(x_screen_mode)
       [ "$mode" = "$mode_before" ] || fail "$screen: the display's mode is $mode after the demo, was $mode_before"

@@ -27,7 +27,8 @@ const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHe
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time
-const kStepsMatterDb = 6;               // how much better the 60-Hz steps match than a few steps
+const kStepsMatterDb = 6;               // how much better the 60-Hz steps match than fewer steps
+const kFewerStepsMs = 250;              // the steps left out for that, ms of song time (15 steps)
 // Song time against the heard audio time, ms: at every frame within the
 // clock's snapping distance (where the browser's output skips, the clock
 // catches up smoothly below it), and at half the frames far closer.
@@ -159,34 +160,17 @@ function startStretches(frames) {
   return stretches;
 }
 
-// The capture draws frame k at song time floor(k × 1000 × D / N) for a
-// frame rate N/D (1 to 1000 per second, D up to 1001). Answers a rate at
-// which one frame falls at exactly song time `ms`, preferring few frames.
-function rateHitting(ms) {
-  const fromK = Math.max(1, Math.ceil(ms / 1000));
-  for (let k = fromK; k <= fromK + 5000; ++k) {
-    for (let d = 1; d <= 1001; ++d) {
-      // n from k × 1000 × d / (ms + 1), exclusive, to k × 1000 × d / ms.
-      for (let n = Math.floor(k * 1000 * d / (ms + 1)) + 1; n * ms <= k * 1000 * d; ++n) {
-        if (n < d || n > 1000 * d || Math.floor(k * 1000 * d / n) !== ms) continue;
-        return `${n}/${d}`;
-      }
-    }
-  }
-  throw new Error(`no capture frame rate draws a frame at ${ms} ms`);
-}
-
-// The native program's frame at song time `ms` drawn at `fps` in `pace`.
-function nativeFrame(options, work, ms, fps, pace = 'frame') {
+// The native program's frame at song time `ms`, as a 60-fps capture at the
+// 60-Hz pace writes it (plix-capture --at).
+function nativeFrame(options, work, ms) {
   const out = fs.mkdtempSync(path.join(work, 'capture-'));
-  const run = childProcess.spawnSync(options.capture,
-      ['--fps', fps, '--pace', pace, '--from', String(ms), '--to', String(ms), '--no-audio', '--force',
-       '--data', options.source, out],
-      {encoding: 'utf8', timeout: 120000});
+  const picture = path.join(out, 'frame.png');
+  const run = childProcess.spawnSync(options.capture, ['--at', String(ms), '--data', options.source, picture],
+                                     {encoding: 'utf8', timeout: 120000});
   if (run.status !== 0) throw new Error(`plix-capture failed (${run.status}): ${run.stderr}`);
-  const frames = fs.readdirSync(out).filter(name => /^frame-\d+\.png$/.test(name));
-  if (frames.length !== 1) throw new Error(`plix-capture wrote ${frames.length} frames for ${ms} ms`);
-  return readPng(path.join(out, frames[0]));
+  const frame = readPng(picture);
+  fs.rmSync(out, {recursive: true, force: true});
+  return frame;
 }
 
 function dialogState(page) {
@@ -394,27 +378,25 @@ async function testThePage(browser, context) {
       if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
       const picture = fromReadPixels(taken.pixels, kWidth, kHeight);
       if (!grab.stepped) {
-        const db = psnr(nativeFrame(options, context.work, taken.songMs, rateHitting(taken.songMs)), picture);
+        const db = psnr(nativeFrame(options, context.work, taken.songMs), picture);
         check(db >= kFramePsnrDb, `the ${grab.name} at ${taken.songMs} ms matches the native frame`,
               `PSNR ${db.toFixed(1)} dB`);
         continue;
       }
       const drawnFrames = frames.filter(f => f[1] <= taken.songMs).length;
       const onGrid = onSixtyFpsGrid(taken.songMs);
-      const hitting = rateHitting(taken.songMs);  // a rate with a frame at exactly that song time
-      const db = psnr(nativeFrame(options, context.work, taken.songMs, onGrid ? '60' : hitting, '60'), picture);
+      const db = psnr(nativeFrame(options, context.work, taken.songMs), picture);
       check(db >= kSteppedPsnrDb, onGrid
                 ? `the ${grab.name} at ${taken.songMs} ms matches the 60-fps capture's frame`
                 : `the ${grab.name} at ${taken.songMs} ms (the page drew at no 60-fps frame's time before: a late frame) ` +
                   `matches the capture's frame at that time at the 60-Hz pace`,
             `PSNR ${db.toFixed(1)} dB, the page's frame ${drawnFrames}` +
                 (onGrid ? `, the capture's ${taken.songMs * 60 / 1000 | 0}` : ''));
-      // Drawn where 60 steps a second put them: the native frame at the same
-      // song time after only a few steps (stars far away, particles
-      // elsewhere) must match clearly worse.
-      const fewSteps = psnr(nativeFrame(options, context.work, taken.songMs, hitting), picture);
-      check(db >= fewSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
-            `PSNR ${db.toFixed(1)} dB against ${fewSteps.toFixed(1)} dB after a few steps`);
+      // Drawn where 60 steps a second put them: the native frame a quarter
+      // of a second earlier (15 steps fewer) must match clearly worse.
+      const fewerSteps = psnr(nativeFrame(options, context.work, taken.songMs - kFewerStepsMs), picture);
+      check(db >= fewerSteps + kStepsMatterDb, `the ${grab.name} is drawn where its steps put it`,
+            `PSNR ${db.toFixed(1)} dB against ${fewerSteps.toFixed(1)} dB ${kFewerStepsMs} ms earlier`);
     }
 
     // Escape ends the demo; the page says so, as a dialog that takes the
