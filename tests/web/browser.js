@@ -70,11 +70,14 @@ const kEngines = {
 
 // One browser with a fresh profile, removed at close(); `page(url)` opens
 // a tab, `closePages()` closes every tab opened so far. `env` is added to
-// the browser's environment (DISPLAY, PULSE_SERVER).
+// the browser's environment (DISPLAY, PULSE_SERVER). `scale` is the
+// screen's device pixels per CSS pixel, as on a HiDPI desktop: GTK's scale
+// for the browsers in a window, Chromium's own flag for the headless one.
 class Browser {
-  static launch(engine, {env = {}} = {}) {
+  static launch(engine, {env = {}, scale = 1} = {}) {
     if (!kEngines[engine]) throw new Error(`no browser engine ${engine}: ${Object.keys(kEngines).join(', ')}`);
-    return kEngines[engine]().launch({env: {...process.env, ...env}});
+    const scaled = scale === 1 ? {} : {GDK_SCALE: String(scale)};
+    return kEngines[engine]().launch({env: {...process.env, ...scaled, ...env}, scale});
   }
 }
 

@@ -22,7 +22,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
-const {readPng, fromReadPixels, psnr} = require('./images.js');
+const {readPng, fromReadPixels, psnr, upscaleTwice} = require('./images.js');
 const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation} = require('./sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
@@ -51,6 +51,8 @@ const kHeardToleranceMs = 100;          // the song's start heard on the sound s
 const kHeardLevelDb = -40;              // at least this loud, dBFS, where the song plays
 const kReferenceMs = 45000;             // song time of the song's own mix the recordings are held to
 const kPhone = {width: 390, height: 844};  // px, a phone's window
+const kHighDensityGrabMs = 16000;       // the spin-out pair, a function of the song time alone
+const kSharperDb = 3;                   // how much better the frame drawn at 1280 x 960 matches than the 640 x 480 one scaled up
 const kSoundHint = 'Click or press a key to start the sound.';
 const kWholeRunMs = 240000;             // the test fails rather than hang past this
 
@@ -130,14 +132,43 @@ const kInstrumentPage = `(() => {
           continue;
         }
       }
-      const gl = Module.ctx;
-      const pixels = new Uint8Array(${kWidth} * ${kHeight} * 4);
-      gl.readPixels(0, 0, ${kWidth}, ${kHeight}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      test.grabs[grab.name] = {songMs: clock.songMs, pixels};  // encoded later, not to hold up the frame
+      const gl = Module.ctx, width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+      const pixels = new Uint8Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      // Encoded later, not to hold up the frame.
+      test.grabs[grab.name] = {songMs: clock.songMs, pixels, size: width + 'x' + height};
     }
   };
   return true;
 })()`;
+
+// A frame read back on the page, `expression` ({songMs, pixels, size}),
+// brought over with its pixels in base64, a slice at a time (a protocol's
+// message may not hold a large picture whole); null when there is none.
+async function takeGrab(page, expression) {
+  const kSliceChars = 1 << 20;
+  const length = await page.evaluate(`(() => {
+    const grab = ${expression};
+    if (!grab) return -1;
+    let text = '';
+    for (let i = 0; i < grab.pixels.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, grab.pixels.subarray(i, i + 0x8000));
+    }
+    window.plixTaken = {songMs: grab.songMs, size: grab.size, base64: btoa(text)};
+    return plixTaken.base64.length;
+  })()`, 60000);
+  if (length < 0) return null;
+  let base64 = '';
+  for (let at = 0; at < length; at += kSliceChars) {
+    base64 += await page.evaluate(`plixTaken.base64.slice(${at}, ${at + kSliceChars})`);
+  }
+  const taken = await page.evaluate(`(() => {
+    const taken = {songMs: plixTaken.songMs, size: plixTaken.size};
+    delete window.plixTaken;
+    return taken;
+  })()`);
+  return {...taken, pixels: base64};
+}
 
 // Keeps the page's main thread busy for kSlowStretchMs; answers for how
 // long it was, ms.
@@ -160,12 +191,13 @@ function startStretches(frames) {
   return stretches;
 }
 
-// The native program's frame at song time `ms`, as a 60-fps capture at the
-// 60-Hz pace writes it (plix-capture --at).
-function nativeFrame(options, work, ms) {
+// The native program's frame at song time `ms` and `size` ('WxH'), as a
+// 60-fps capture at the 60-Hz pace writes it (plix-capture --at).
+function nativeFrame(options, work, ms, size = `${kWidth}x${kHeight}`) {
   const out = fs.mkdtempSync(path.join(work, 'capture-'));
   const picture = path.join(out, 'frame.png');
-  const run = childProcess.spawnSync(options.capture, ['--at', String(ms), '--data', options.source, picture],
+  const run = childProcess.spawnSync(options.capture,
+                                     ['--at', String(ms), '--size', size, '--data', options.source, picture],
                                      {encoding: 'utf8', timeout: 120000});
   if (run.status !== 0) throw new Error(`plix-capture failed (${run.status}): ${run.stderr}`);
   const frame = readPng(picture);
@@ -264,6 +296,7 @@ async function testThePage(browser, context) {
   const server = await serveFolder(options.page);
   try {
     const page = await browser.page(server.url);
+    await page.setViewport(kWidth, kHeight);  // the canvas 640 x 480 on the screen: its buffer too
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
     const question = await dialogState(page);
     check(question.caption === 'Start FullScreen' && question.text === 'Would You Like To Run In FullScreen Mode?' &&
@@ -311,15 +344,7 @@ async function testThePage(browser, context) {
     });
     run.grabs = {};
     for (const grab of kGrabs) {
-      run.grabs[grab.name] = await page.evaluate(`(() => {
-        const grab = plixTest.grabs[${JSON.stringify(grab.name)}];
-        if (!grab) return null;
-        let text = '';
-        for (let i = 0; i < grab.pixels.length; i += 0x8000) {
-          text += String.fromCharCode.apply(null, grab.pixels.subarray(i, i + 0x8000));
-        }
-        return {songMs: grab.songMs, pixels: btoa(text)};
-      })()`, 60000);
+      run.grabs[grab.name] = await takeGrab(page, `plixTest.grabs[${JSON.stringify(grab.name)}]`);
     }
     check(run.state === 'running', 'the click started Web Audio, and it still runs', run.state);
     console.log(`# the song plays through ${run.worklet ? 'an AudioWorklet' : 'the script processor'}`);
@@ -375,7 +400,10 @@ async function testThePage(browser, context) {
     // drew at one of its frames' times.
     for (const grab of kGrabs) {
       const taken = run.grabs[grab.name];
-      if (!check(!!taken, `a frame of the ${grab.name} was read back`)) continue;
+      if (!check(!!taken && taken.size === `${kWidth}x${kHeight}`, `a frame of the ${grab.name} was read back`,
+                 taken && taken.size)) {
+        continue;
+      }
       const picture = fromReadPixels(taken.pixels, kWidth, kHeight);
       if (!grab.stepped) {
         const db = psnr(nativeFrame(options, context.work, taken.songMs), picture);
@@ -539,17 +567,17 @@ async function testPhone(browser, context) {
     const whole = await page.evaluate(inside(`document.getElementById('canvas').getBoundingClientRect()`));
     check(whole && Math.abs(canvas.width - kPhone.width) < 0.5 && Math.abs(canvas.height * 4 - canvas.width * 3) < 2,
           'the whole canvas is on screen at 4:3, as wide as the window', JSON.stringify(canvas));
-    // Twice the canvas's size: twice as large, and crisp (at one screen
-    // pixel per CSS pixel), once the page has seen the new size.
+    // Twice the canvas's size: twice as large, and drawn at that size (its
+    // buffer the box in screen pixels), once the page has seen the new size.
     await page.setViewport(2 * kWidth, 2 * kHeight);
     const largeState = `(() => {
       const canvas = document.getElementById('canvas'), r = canvas.getBoundingClientRect();
-      return {width: r.width, height: r.height, crisp: canvas.classList.contains('crisp'), ratio: devicePixelRatio};
+      return {width: r.width, height: r.height, buffer: canvas.width + 'x' + canvas.height, ratio: devicePixelRatio};
     })()`;
     const largeOk = `(s => Math.abs(s.width - ${2 * kWidth}) < 0.5 && Math.abs(s.height - ${2 * kHeight}) < 0.5 &&
-                            s.crisp === (s.ratio === 1))(${largeState})`;
+                            s.buffer === ${2 * kWidth} * s.ratio + 'x' + ${2 * kHeight} * s.ratio)(${largeState})`;
     await page.waitFor(largeOk, 5000, 'the canvas to fill a larger window').catch(() => {});
-    check(await page.evaluate(largeOk), 'in a window twice its size the canvas is twice as large, its pixels crisp',
+    check(await page.evaluate(largeOk), 'in a window twice its size the canvas is twice as large, drawn at that size',
           JSON.stringify(await page.evaluate(largeState)));
     await page.setViewport(kPhone.width, kPhone.height);
     if (!page.tap) {
@@ -566,6 +594,54 @@ async function testPhone(browser, context) {
                                       document.getElementById('ended-text').textContent`, 10000, 'the end of the demo');
     check(ended === 'The demo has ended.', 'on a touch screen, the End demo button ends the demo', ended);
   } finally {
+    await server.close();
+  }
+}
+
+// A screen of two device pixels per CSS pixel (a HiDPI desktop, in a
+// browser of its own started at that scale): the canvas's buffer twice its
+// CSS box, and the picture drawn at that size, nearer the native frame of
+// that size than the 640 x 480 one scaled up.
+async function testHighDensity(context) {
+  const {options} = context;
+  const server = await serveFolder(options.page);
+  const browser = await Browser.launch(options.engine, {scale: 2});
+  try {
+    const page = await browser.page(server.url);
+    await page.setViewport(kWidth, kHeight);
+    await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    await page.click('#dialog-buttons button:nth-child(2)');  // No
+    const ratio = await page.evaluate('devicePixelRatio');
+    const size = `${2 * kWidth}x${2 * kHeight}`;
+    await page.evaluate(`(() => {
+      window.plixTest = {};
+      Module.plixBeforePresent = () => {
+        const songMs = Module.plixSongClock.songMs;
+        if (plixTest.grab || songMs < ${kHighDensityGrabMs}) return;
+        const gl = Module.ctx, width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        plixTest.grab = {songMs, pixels, size: width + 'x' + height};
+      };
+      return true;
+    })()`);
+    await page.waitFor('!!plixTest.grab', 60000, 'a frame of the spin-out pair',
+                       `({songMs: (Module.plixSongClock || {}).songMs})`);
+    const grab = await takeGrab(page, 'plixTest.grab');
+    const buffer = await page.evaluate(`document.getElementById('canvas').width + 'x' +
+                                        document.getElementById('canvas').height`);
+    check(ratio === 2 && buffer === size && grab.size === size,
+          'at two device pixels per CSS pixel the 640 x 480 canvas is drawn at 1280 x 960',
+          `ratio ${ratio}, buffer ${buffer}, drawn ${grab.size}`);
+    if (grab.size !== size) return;
+    const picture = fromReadPixels(grab.pixels, 2 * kWidth, 2 * kHeight);
+    const sharp = psnr(nativeFrame(options, context.work, grab.songMs, size), picture);
+    const scaledUp = psnr(upscaleTwice(nativeFrame(options, context.work, grab.songMs)), picture);
+    check(sharp >= kFramePsnrDb && sharp >= scaledUp + kSharperDb,
+          'the picture is sharp: the native 1280 x 960 frame matches it better than the 640 x 480 one scaled up',
+          `PSNR ${sharp.toFixed(1)} dB against ${scaledUp.toFixed(1)} dB at ${grab.songMs} ms`);
+  } finally {
+    await browser.close();
     await server.close();
   }
 }
@@ -717,6 +793,19 @@ async function testFullScreen(browser, options) {
                                              dialog: !document.getElementById('dialog').hidden,
                                              ended: !document.getElementById('ended').hidden})`);
     check(fullScreen === 'canvas', 'Yes gives the canvas the whole screen');
+    // Drawn at the screen's own resolution: the buffer is the largest 4:3
+    // box of the screen in device pixels.
+    const screenBox = `(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect(), ratio = devicePixelRatio;
+      const w = Math.round(r.width * ratio), h = Math.round(r.height * ratio);
+      const width = Math.min(w, Math.floor(h * 4 / 3));
+      return {want: width + 'x' + Math.min(h, Math.floor(width * 3 / 4)),
+              buffer: document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height};
+    })()`;
+    await page.waitFor(`(b => b.want === b.buffer)(${screenBox})`, 5000, 'the buffer to follow').catch(() => {});
+    const box = await page.evaluate(screenBox);
+    check(box.want === box.buffer, 'in full screen the canvas is drawn at the screen\'s 4:3 box in its own pixels',
+          JSON.stringify(box));
     check(await page.evaluate(`Module.plixAudio.context.state === 'running'`), 'the click on Yes started the sound too');
     const keyboardLock = await page.evaluate(`!!(navigator.keyboard && navigator.keyboard.lock)`);
     await page.pressKey('Escape');
@@ -810,6 +899,7 @@ async function main() {
     await run(testEscapeEscape(browser, context), 120000, 'the Escape-Escape test');
     await run(testScriptProcessor(browser, context), 120000, 'the script-processor test');
     await run(testPhone(browser, context), 120000, 'the phone test');
+    await run(testHighDensity(context), 120000, 'the high-density test');
     await run(testMissingBitmap(browser, options, options.work), 120000, 'the missing-bitmap test');
     await run(testMissingSong(browser, options, options.work), 120000, 'the missing-song test');
     await run(testMissingData(browser, options, options.work), 120000, 'the missing-data test');

@@ -79,4 +79,27 @@ function psnr(a, b) {
   return mse === 0 ? Infinity : 10 * Math.log10(255 * 255 / mse);
 }
 
-module.exports = {readPng, fromReadPixels, psnr};
+// A picture scaled up to twice its width and height as a screen's
+// compositor does it: bilinear, pixel centres on pixel centres.
+function upscaleTwice(picture) {
+  const {width, height, rgb} = picture;
+  const out = Buffer.alloc(width * height * 12);
+  const clamp = (v, high) => Math.min(Math.max(v, 0), high);
+  for (let y = 0; y < 2 * height; ++y) {
+    const sy = clamp((y + 0.5) / 2 - 0.5, height - 1), y0 = Math.floor(sy), y1 = Math.min(y0 + 1, height - 1);
+    const fy = sy - y0;
+    for (let x = 0; x < 2 * width; ++x) {
+      const sx = clamp((x + 0.5) / 2 - 0.5, width - 1), x0 = Math.floor(sx), x1 = Math.min(x0 + 1, width - 1);
+      const fx = sx - x0;
+      for (let c = 0; c < 3; ++c) {
+        const at = (xx, yy) => rgb[(yy * width + xx) * 3 + c];
+        const top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+        const bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+        out[(y * 2 * width + x) * 3 + c] = Math.round(top * (1 - fy) + bottom * fy);
+      }
+    }
+  }
+  return {width: 2 * width, height: 2 * height, rgb: out};
+}
+
+module.exports = {readPng, fromReadPixels, psnr, upscaleTwice};

@@ -57,6 +57,8 @@ struct WebWindowSystem : WindowRecords {
     WebGlContext* current = nullptr;  // the context made current
     bool fullScreen = false;          // the canvas was given the whole screen
     GlBatch gl;                       // of the current context
+    int canvasBoxWidth = 0;           // the canvas's box in device pixels, px, when it changed
+    int canvasBoxHeight = 0;          // since the program last looked; 0: no change
 };
 
 extern WebWindowSystem windowSystem;
@@ -65,6 +67,13 @@ extern WebWindowSystem windowSystem;
 
 // Leaves full screen and shows the cursor again.
 void PlatformRestoreDisplay();
+
+// Gives the canvas's drawing buffer the size of its box on the screen, in
+// device pixels, when that changed, and posts the window its WM_SIZE.
+void PlatformFollowCanvasBox();
+
+// Stops watching the canvas's box.
+void PlatformStopWatchingCanvas();
 
 // ---- Messages (messages.cpp) ----------------------------------------------------
 

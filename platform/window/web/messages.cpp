@@ -95,6 +95,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebRequestQuit() { PlatformRequestQuit(
 // dialog); they are already queued here.
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
     if (message == nullptr) return FALSE;
+    PlatformFollowCanvasBox();  // between two frames: the next is drawn at the new size
     return QueueTake(windowSystem.queue, message, removeFlag) ? TRUE : FALSE;
 }
 

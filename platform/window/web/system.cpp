@@ -20,6 +20,7 @@ bool WindowSystemStart(const PlatformConfig&) {
 void WindowSystemStop() {
     if (windowSystem.started) {
         PlatformStopListening();
+        PlatformStopWatchingCanvas();
         PlatformRestoreDisplay();
         PlatformDeleteAllWindows();
     }

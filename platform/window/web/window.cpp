@@ -26,6 +26,58 @@ EM_JS(int, ScreenDevicePixels, (int horizontal), {
     return size > 0 ? Math.round(size * ratio) : 0;
 });
 
+// The drawing buffer's size as WebGL made it (it may give less than asked
+// for a very large canvas); the canvas's own without a context.
+EM_JS(int, CanvasBufferSide, (int horizontal), {
+    const canvas = Module['canvas'];
+    if (!canvas) return 0;
+    const gl = Module['ctx'];
+    if (gl && gl.canvas === canvas) return horizontal ? gl.drawingBufferWidth : gl.drawingBufferHeight;
+    return horizontal ? canvas.width : canvas.height;
+});
+
+// Watches the canvas's box on the screen and tells PlixWebCanvasBox the
+// largest 4:3 box inside it in device pixels (in full screen the canvas
+// is the whole screen, its picture fitted in), at every change of its size
+// or of the device pixel ratio (zoom, another screen).
+EM_JS(void, WatchCanvasBox, (), {
+    const canvas = Module['canvas'];
+    if (!canvas || typeof ResizeObserver !== 'function' || Module['plixCanvasObserver']) return;
+    const kLargestSide = 8192;  // px; the drawing buffer says what WebGL really gives
+    const tell = (width, height) => {
+        width = Math.min(width, Math.floor(height * 4 / 3), kLargestSide);
+        height = Math.min(height, Math.floor(width * 3 / 4));
+        if (width > 0 && height > 0) Module['_PlixWebCanvasBox'](width, height);
+    };
+    const measure = () => {
+        const box = canvas.getBoundingClientRect();
+        const ratio = window.devicePixelRatio || 1;
+        tell(Math.round(box.width * ratio), Math.round(box.height * ratio));
+    };
+    const observer = new ResizeObserver(entries => {
+        const exact = entries[0].devicePixelContentBoxSize;
+        if (exact && exact[0]) tell(exact[0].inlineSize, exact[0].blockSize);
+        else measure();
+    });
+    try {
+        observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch (unsupported) {
+        observer.observe(canvas);
+    }
+    // A new device pixel ratio without a new CSS size: seen by the observer
+    // only where it watches device pixels; a zoom also resizes the window.
+    window.addEventListener('resize', measure);
+    Module['plixCanvasObserver'] = {observer, measure};
+});
+
+EM_JS(void, StopWatchingCanvasBox, (), {
+    const watching = Module['plixCanvasObserver'];
+    if (!watching) return;
+    watching.observer.disconnect();
+    window.removeEventListener('resize', watching.measure);
+    delete Module['plixCanvasObserver'];
+});
+
 EM_JS(void, FocusCanvas, (), {
     const canvas = Module['canvas'];
     if (canvas) {
@@ -68,7 +120,26 @@ EM_JS(void, LeaveFullScreen, (), {
 
 }  // namespace
 
+// The canvas's box in device pixels, from WatchCanvasBox; it takes effect at
+// the program's next look at its messages.
+extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebCanvasBox(int width, int height) {
+    windowSystem.canvasBoxWidth = width;
+    windowSystem.canvasBoxHeight = height;
+}
+
 // ---- Platform-internal --------------------------------------------------------
+
+void PlatformFollowCanvasBox() {
+    if (windowSystem.windows.empty() || windowSystem.canvasBoxWidth == 0) return;
+    HWND window = windowSystem.windows.front();
+    const int width = windowSystem.canvasBoxWidth, height = windowSystem.canvasBoxHeight;
+    windowSystem.canvasBoxWidth = windowSystem.canvasBoxHeight = 0;
+    if (width == CanvasBufferSide(1) && height == CanvasBufferSide(0)) return;
+    SizeCanvas(width, height);
+    PlatformPost(window, WM_SIZE, 0, PlatformSizeParam(CanvasBufferSide(1), CanvasBufferSide(0)));
+}
+
+void PlatformStopWatchingCanvas() { StopWatchingCanvasBox(); }
 
 void PlatformRestoreDisplay() {
     if (windowSystem.fullScreen) ChangeDisplaySettingsA(nullptr, 0);
@@ -78,8 +149,10 @@ void PlatformRestoreDisplay() {
 // ---- Window class and window ----------------------------------------------
 
 // The page has one canvas, so one window at a time. The size asked is the
-// canvas's drawing buffer: a page has no frame to take away from it, and
-// in full screen the browser scales the canvas to the screen.
+// canvas's drawing buffer at first (a page has no frame to take away from
+// it); from then on the buffer follows the canvas's box in device pixels,
+// so that the picture is drawn at the screen's own resolution, and the
+// window hears each new size as WM_SIZE before it draws at it.
 HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int, int width, int height,
                      HWND, HMENU, HINSTANCE, void*) {
     auto found = className ? windowSystem.classes.find(className) : windowSystem.classes.end();
@@ -97,6 +170,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int,
     // Creation reports itself to the window procedure synchronously.
     PlatformSend(window, WM_CREATE, 0, 0);
     PlatformSend(window, WM_SIZE, 0, PlatformSizeParam(width, height));
+    WatchCanvasBox();
     return window;
 }
 

@@ -18,12 +18,13 @@ const kLevels = {log: 'log', info: 'info', debug: 'debug', warning: 'warn', erro
                  trace: 'debug', verbose: 'debug'};
 
 class ChromiumBrowser {
-  static async launch({env, executable = 'chromium'}) {
+  static async launch({env, scale = 1, executable = 'chromium'}) {
     const profile = makeProfile('chromium');
     let process_;
     try {
       process_ = await startProcess('chromium', executable,
-          [...kFlags, `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'],
+          [...kFlags, `--force-device-scale-factor=${scale}`, `--user-data-dir=${profile}`,
+           '--remote-debugging-port=0', 'about:blank'],
           env, /DevTools listening on (ws:\S+)/);
       const connection = await MessageSocket.open(process_.match[1], 'chromium');
       return new ChromiumBrowser(process_.child, profile, connection);
@@ -138,7 +139,8 @@ class ChromiumPage extends PageBase {
   }
 
   async setViewport(width, height) {
-    await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
+    // deviceScaleFactor 0: the browser's own (its --force-device-scale-factor).
+    await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 0, mobile: false});
   }
 
   async addInitScript(source) {
