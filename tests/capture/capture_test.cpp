@@ -189,16 +189,18 @@ TEST_F(CaptureTest, FractionalFrameRateNamesFramesByTheirIndex) {
 
 // --at draws the frame that a run through its song time writes there: a
 // plate (a function of the time alone), the particle cloud at the
-// 60-per-second pace after hundreds of steps, and the demo's first frame.
-// The picture is all it leaves.
+// 60-per-second pace after hundreds of steps, the star field between two
+// steps as a 1000-fps run draws it, and the demo's first frame. The
+// picture is all it leaves.
 TEST_F(CaptureTest, OneFrameAtASongTimeIsThatOfARunThroughIt) {
     const struct Case {
         std::string at;
         std::vector<std::string> run;
-        std::int64_t frame;  // the run's frame at that time, at 60 fps
+        std::int64_t frame;  // the run's frame at that time
     } cases[] = {
         {"20000", {"--from", "20000", "--to", "20000"}, 1200},
         {"40000", {"--pace", "60", "--from", "40000", "--to", "40000"}, 2400},
+        {"1517", {"--fps", "1000", "--pace", "60", "--from", "1517", "--to", "1517"}, 1517},
         {"0", {"--to", "0"}, 0},
     };
     for (const Case& c : cases) {
