@@ -17,7 +17,8 @@ constexpr double kUnitsPerMs = 0.01;            // view units moved per ms of of
 constexpr double kIncomingStartDepth = -101.0;  // view units at offset 0
 }  // namespace
 
-void DrawFlyInPair(int offset) {
+void DrawFlyInPair(const EffectTime& time) {
+    const int offset = time.offset;
     glBindTexture(GL_TEXTURE_2D, textures[kFrontSlot]);
     glRotatef(static_cast<GLfloat>((offset + kTurnLeadMs) / kMsPerDegree), 0.0f, 0.0f, 1.0f);
     const GLfloat c = static_cast<GLfloat>(kBrightnessMs / offset);  // +inf at offset 0

@@ -72,17 +72,8 @@ struct StepCounter {
 // takes, and the fraction to draw at. Never steps back when the clock does.
 FrameSteps CountSteps(StepCounter& counter, const TickWindow& window, int songTime);
 
-// Which stepped effect a schedule row advances.
-enum class Stepper {
-    None,           // the row's effect is a function of the offset alone
-    StarField,
-    ParticleCloud,
-};
-constexpr int kSteppers = 3;
-
 struct PaceState {
     Pace pace = Pace::Frame;
-    StepCounter counters[kSteppers];  // indexed by Stepper
 };
 
 // Chosen once at start-up, before the first frame; read by the timeline.

@@ -7,6 +7,7 @@
 
 Particle particles[kParticleCount];
 ParticlePosition positionsBeforeStep[kParticleCount];
+StepCounter particleCloudSteps;
 
 namespace {
 constexpr int kParticleSlot = 4;  // texture slot of every particle
@@ -54,7 +55,8 @@ void InitParticleCloud() {
     }
 }
 
-void DrawParticleCloud(FrameSteps steps) {
+void DrawParticleCloud(const EffectTime& time) {
+    const FrameSteps& steps = time.steps;
     glBindTexture(GL_TEXTURE_2D, textures[kParticleSlot]);
     for (int i = 0; i < kParticleCount; ++i) {
         Particle& p = particles[i];
@@ -74,5 +76,5 @@ void DrawParticleCloud(FrameSteps steps) {
 }
 
 void DrawParticleCloud() {
-    DrawParticleCloud(kOneStepPerFrame);
+    DrawParticleCloud(EffectTime{0, kOneStepPerFrame});
 }

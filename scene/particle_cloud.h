@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "scene/effect.h"
 #include "scene/pace.h"
 
 struct Particle {
@@ -27,14 +28,18 @@ struct ParticlePosition {
 // step still draws between it and the particle's position now.
 extern ParticlePosition positionsBeforeStep[kParticleCount];
 
+// The particle cloud's steps at the 60-Hz pace.
+extern StepCounter particleCloudSteps;
+
 // Draws eight RandomBelow values per particle, particles 0 to 1000 in
 // order. Runs right after InitStarField.
 void InitParticleCloud();
 
-// Takes `steps.steps` forward steps of every particle's spring
+// Takes `time.steps.steps` forward steps of every particle's spring
 // (x'' = -x / 40000 per step) and draws it between its position before the
-// last step and its position now by `steps.fraction`. Applies no rotation.
-void DrawParticleCloud(FrameSteps steps);
+// last step and its position now by `time.steps.fraction`. The offset does
+// not matter; applies no rotation.
+void DrawParticleCloud(const EffectTime& time);
 
 // One step per drawn frame: draws every particle where it is, then steps it.
 void DrawParticleCloud();

@@ -15,4 +15,6 @@ void ResetSceneForTesting() {
     std::fill(std::begin(depthsBeforeStep), std::end(depthsBeforeStep), 0);
     std::fill(std::begin(positionsBeforeStep), std::end(positionsBeforeStep), ParticlePosition{});
     paceState = PaceState{};
+    starFieldSteps = StepCounter{};
+    particleCloudSteps = StepCounter{};
 }

@@ -17,7 +17,8 @@ constexpr double kSpinStartDepth = -1.05;    // view units at offset 0
 constexpr double kSpinMsPerUnit = 10000.0;   // ms of offset per view unit moved toward the viewer
 }  // namespace
 
-void DrawSpinOutPair(int offset) {
+void DrawSpinOutPair(const EffectTime& time) {
+    const int offset = time.offset;
     glBindTexture(GL_TEXTURE_2D, textures[kFrontSlot]);
     const double brightness = kFadeStart / offset;  // +inf at offset 0
     const GLfloat c = static_cast<GLfloat>(brightness);

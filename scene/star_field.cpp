@@ -7,6 +7,7 @@
 
 Star stars[kStarCount];
 std::int32_t depthsBeforeStep[kStarCount];
+StepCounter starFieldSteps;
 
 namespace {
 constexpr int kStarSlot = 1;  // texture slot of every star
@@ -41,8 +42,9 @@ void InitStarField() {
     }
 }
 
-void DrawStarField(int offset, FrameSteps steps) {
-    const double angle = offset / kMsPerDegree;  // degrees, per star
+void DrawStarField(const EffectTime& time) {
+    const FrameSteps& steps = time.steps;
+    const double angle = time.offset / kMsPerDegree;  // degrees, per star
 
     glBindTexture(GL_TEXTURE_2D, textures[kStarSlot]);
     for (int i = 0; i < kStarCount; ++i) {
@@ -71,5 +73,5 @@ void DrawStarField(int offset, FrameSteps steps) {
 }
 
 void DrawStarField(int offset) {
-    DrawStarField(offset, kOneStepPerFrame);
+    DrawStarField(EffectTime{offset, kOneStepPerFrame});
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "scene/effect.h"
 #include "scene/pace.h"
 
 struct Star {
@@ -24,18 +25,21 @@ extern Star stars[kStarCount];
 // no step still draws between it and the star's depth now.
 extern std::int32_t depthsBeforeStep[kStarCount];
 
+// The star field's steps at the 60-Hz pace, over all its schedule rows.
+extern StepCounter starFieldSteps;
+
 // Draws six RandomBelow values per star, stars 0 to 500 in order. Must run
 // before InitParticleCloud so both show the same layout on every run.
 void InitStarField();
 
-// Moves every star `steps.steps` view units closer, one unit a step (a star
-// that reaches the viewer starts again at depth 100), and draws it between
-// its depth before the last step and its depth now by `steps.fraction`; a
-// star that has just wrapped is drawn at whichever end the fraction is
-// nearer, never between. offset: ms into the star field's window. Each star
-// adds offset / 5000 degrees of rotation to the model-view matrix and leaves
-// it there.
-void DrawStarField(int offset, FrameSteps steps);
+// Moves every star `time.steps.steps` view units closer, one unit a step (a
+// star that reaches the viewer starts again at depth 100), and draws it
+// between its depth before the last step and its depth now by
+// `time.steps.fraction`; a star that has just wrapped is drawn at whichever
+// end the fraction is nearer, never between. Each star adds
+// time.offset / 5000 degrees of rotation to the model-view matrix and
+// leaves it there.
+void DrawStarField(const EffectTime& time);
 
 // One step per drawn frame: draws every star where it is, then moves it.
 void DrawStarField(int offset);

@@ -10,7 +10,8 @@ constexpr double kMsPerDegree = 5000.0;  // ms of offset per degree of turn
 constexpr double kDepthTimesMs = -500.0;  // view units x ms: depth = this / offset
 }  // namespace
 
-void DrawZoomPlate(int offset) {
+void DrawZoomPlate(const EffectTime& time) {
+    const int offset = time.offset;
     glBindTexture(GL_TEXTURE_2D, textures[kPlateSlot]);
     glColor4ub(kFull, kFull, kFull, kFull);
     glRotatef(static_cast<GLfloat>(offset / kMsPerDegree), 0.0f, 0.0f, 1.0f);

@@ -46,8 +46,7 @@ struct BenchRow {
 };
 
 // Each schedule row over the song times at which it runs (overlapping rows
-// run too), then the overlap of the particle cloud (row 5) and the star
-// field (row 6).
+// run too), then the overlap of the particle cloud and the star field.
 std::vector<BenchRow> MeasuredRows() {
     std::vector<BenchRow> rows;
     for (int i = 0; i < kScheduleRows; ++i) {
@@ -57,7 +56,10 @@ std::vector<BenchRow> MeasuredRows() {
         rows.push_back({name, row.fromIncluded ? row.from : row.from + 1,
                         std::min(row.until, kLastSongTime + 1)});
     }
-    rows.push_back({"overlap particles+stars", kSchedule[5].from, kSchedule[4].until});
+    // The star field's second row begins inside the particle cloud's.
+    const ScheduleRow* cloud = ScheduleRowNamed("particle cloud");
+    const ScheduleRow* stars = ScheduleRowNamed("star field", 2);
+    rows.push_back({"overlap particles+stars", stars->from, cloud->until});
     return rows;
 }
 

@@ -169,7 +169,7 @@ TEST(DrawParticleCloud, StepsThenDrawsBetweenTheLastTwoPositions) {
         ResetCloud(Particle{8, 0, 0, 200, 0, 0, 0, 50, 50});
         ClearGlCalls();
 
-        DrawParticleCloud(c.steps);
+        DrawParticleCloud({0, c.steps});
 
         const GlCalls& calls = RecordedGlCalls();
         ASSERT_GE(calls.size(), 13u);
@@ -179,7 +179,7 @@ TEST(DrawParticleCloud, StepsThenDrawsBetweenTheLastTwoPositions) {
 
         // A frame without a step stays between the same two positions.
         ClearGlCalls();
-        DrawParticleCloud(FrameSteps{0, 0.75});
+        DrawParticleCloud({0, FrameSteps{0, 0.75}});
         const double lastStepFrom = c.steps.steps == 1 ? 8.0 : 9.0;
         const double drawnX = lastStepFrom + 0.75 * (c.x - lastStepFrom);
         EXPECT_TRUE(SameCalls(QuadCalls(drawnX - 1, -1, drawnX + 1, 1, -50),

@@ -114,7 +114,7 @@ TEST_F(SceneFrameTest, CaptionAtRestShowsItsPictureUpright) {
 // than the near plane and leaves no trace.
 TEST_F(SceneFrameTest, FlyInPlateAtKnownDepthAndTurn) {
     StartFrame();
-    DrawFlyInPair(9000);
+    DrawFlyInPair({9000});
 
     double cx = 0, cy = 0;
     Project(0, 0, -11.0, 20.0, cx, cy);
@@ -143,7 +143,7 @@ TEST_F(SceneFrameTest, FlyInPlateAtKnownDepthAndTurn) {
 // view at brightness 800 / 9600.
 TEST_F(SceneFrameTest, SpinOutFrontPlateFillsTheViewAsItFades) {
     StartFrame();
-    DrawSpinOutPair(9600);
+    DrawSpinOutPair({9600});
 
     const int grey = static_cast<int>(std::lround(800.0 / 9600 * 255));
     for (const auto& at : {std::pair<int, int>{320, 240}, {2, 2}, {637, 477}}) {

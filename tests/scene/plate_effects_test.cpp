@@ -39,7 +39,7 @@ TEST(DrawZoomPlate, DepthAndTurnFollowTheOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         ClearGlCalls();
-        DrawZoomPlate(c.offset);
+        DrawZoomPlate({c.offset});
 
         GlCalls expected = {BindCall(0), ColorUbCall(255, 255, 255, 255), RotateCall(c.turn)};
         Append(expected, PlateCalls(c.depth));
@@ -65,7 +65,7 @@ TEST(DrawSpinOutPair, FrontFadesAndBackPlateSpinsTowardTheViewer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         ClearGlCalls();
-        DrawSpinOutPair(c.offset);
+        DrawSpinOutPair({c.offset});
 
         GlCalls expected = {BindCall(0), ColorCall(c.brightness, c.brightness, c.brightness, 1),
                             RotateCall(c.frontTurn)};
@@ -92,7 +92,7 @@ TEST(DrawFlyInPair, IncomingPlateFliesInUnderTheFrontPlatesTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         ClearGlCalls();
-        DrawFlyInPair(c.offset);
+        DrawFlyInPair({c.offset});
 
         GlCalls expected = {BindCall(2), RotateCall(c.turn),
                             ColorCall(c.brightness, c.brightness, c.brightness, 1)};
@@ -106,9 +106,9 @@ TEST(DrawFlyInPair, IncomingPlateFliesInUnderTheFrontPlatesTurn) {
 // The first frame of a plate window hands infinities to GL and goes on.
 TEST(PlateEffects, OffsetZeroHandsInfinitiesToGl) {
     ClearGlCalls();
-    DrawZoomPlate(0);
-    DrawSpinOutPair(0);
-    DrawFlyInPair(0);
+    DrawZoomPlate({0});
+    DrawSpinOutPair({0});
+    DrawFlyInPair({0});
 
     int infinite = 0;
     for (const GlCall& call : RecordedGlCalls()) {

@@ -175,7 +175,7 @@ TEST(DrawStarField, StepsThenDrawsBetweenTheLastTwoDepths) {
         depthsBeforeStep[0] = c.zBefore;
         ClearGlCalls();
 
-        DrawStarField(5000, c.steps);
+        DrawStarField({5000, c.steps});
 
         const GlCalls& calls = RecordedGlCalls();
         ASSERT_GE(calls.size(), 14u);

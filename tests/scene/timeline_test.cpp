@@ -110,9 +110,9 @@ GlCalls ExpectedFrame(const Case& c) {
     for (const Run& run : c.runs) {
         switch (run.effect) {
             case kStars: DrawStarField(run.offset); break;
-            case kZoom: DrawZoomPlate(run.offset); break;
-            case kSpinOut: DrawSpinOutPair(run.offset); break;
-            case kFlyIn: DrawFlyInPair(run.offset); break;
+            case kZoom: DrawZoomPlate({run.offset}); break;
+            case kSpinOut: DrawSpinOutPair({run.offset}); break;
+            case kFlyIn: DrawFlyInPair({run.offset}); break;
             case kParticles: DrawParticleCloud(); break;
         }
     }
