@@ -20,7 +20,8 @@
 // on the ticks draws at the steps themselves, as Pace::Frame does.
 //
 // The effects never read a clock: the timeline counts the steps once per
-// frame (CountSteps) and hands them the result as data (FrameSteps).
+// frame (CountSteps) and hands them the result as data (FrameSteps); each
+// stepped effect keeps its own StepCounter, which its schedule rows share.
 #pragma once
 
 enum class Pace {
@@ -62,14 +63,15 @@ TickWindow TicksInside(int from, bool fromIncluded, int until);
 // What one stepped effect remembers between drawn frames.
 struct StepCounter {
     long taken = 0;             // steps taken so far, in all its rows
-    bool drawn = false;         // a frame has been counted
+    bool counting = false;      // a frame has been counted since the start
     double lastPosition = 0.0;  // ticks into its rows at the last drawn frame
     double lastInterval = 0.0;  // ticks between the last two drawn frames
     double lastFraction = 0.0;  // the fraction handed out last
 };
 
 // The steps one drawn frame at song time songTime (ms, inside the window)
-// takes, and the fraction to draw at. Never steps back when the clock does.
+// takes, and the fraction to draw at, by the rule stated in pace.cpp.
+// Never steps back when the clock does.
 FrameSteps CountSteps(StepCounter& counter, const TickWindow& window, int songTime);
 
 struct PaceState {

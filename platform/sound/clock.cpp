@@ -33,7 +33,7 @@ int SongClock::Read(std::int64_t wallNs) {
         const double stepMs = std::max(0.0, (wallNs - lastReadNs) / 1e6);
         double nextMs = smoothMs + stepMs;  // where the timer alone would be
         const double behindMs = audioMs - nextMs;
-        if (behindMs > kSnapMs) {
+        if (behindMs > kJumpBehindMs) {
             nextMs = audioMs;
         } else {
             const double pull = 1.0 - std::exp(-stepMs / kPullMs);  // 0..1

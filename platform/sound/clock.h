@@ -6,7 +6,7 @@
 // 16.7 ms each instead of jumping one buffer (about 23 ms) at a time. The
 // reading is pulled gently toward the audio's own position, so a callback
 // that arrives late or early bends the rate a little instead of stepping
-// the time; only a gap of more than kSnapMs jumps forward. Readings never
+// the time; only a gap of more than kJumpBehindMs jumps forward. Readings never
 // go backwards and are never negative.
 //
 // Pure arithmetic on the times it is given: no locks, no timer of its own.
@@ -36,7 +36,7 @@ public:
 
     // Further than this behind the audio, the clock jumps instead of
     // catching up smoothly, ms.
-    static constexpr double kSnapMs = 100.0;
+    static constexpr double kJumpBehindMs = 100.0;
     // Time constant of the pull toward the audio position, ms.
     static constexpr double kPullMs = 250.0;
 
