@@ -52,7 +52,7 @@ std::string lastMessageBox;
 
 int AnswerWithoutAPerson(const char* text, const char* caption, unsigned type) {
     lastMessageBox = std::string(caption ? caption : "") + ": " + (text ? text : "");
-    return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
 }
 
 // Frame readback into `topDown`: GL rows run bottom to top, the output's

@@ -99,6 +99,3 @@ DWORD PlatformMessageTimeMs();
 // Shows or hides the cursor over the backend's windows, if it has started.
 void PlatformShowCursor(bool shown);
 
-// Writes a message box's line, "caption: text", where the backend keeps
-// such lines (type: the box's MB_* flags).
-void PlatformWriteBoxLine(const char* caption, const char* text, UINT type);

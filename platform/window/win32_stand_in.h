@@ -181,6 +181,8 @@ constexpr UINT MB_YESNO = 0x00000004;
 constexpr UINT MB_ICONERROR = 0x00000010;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+constexpr UINT MB_TYPEMASK = 0x0000000F;  // the bits that name the buttons
+constexpr UINT MB_ICONMASK = 0x000000F0;  // the bits that name the icon
 
 constexpr int IDOK = 1;
 constexpr int IDYES = 6;

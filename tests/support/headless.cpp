@@ -5,8 +5,7 @@
 namespace plixtest {
 
 int AnswerNo(const char*, const char*, unsigned type) {
-    const unsigned buttons = type & 0x0Fu;  // the low four bits name the buttons
-    return buttons == MB_YESNO ? IDNO : IDOK;
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
 }
 
 PlatformConfig HeadlessConfig() {

@@ -27,17 +27,27 @@ constexpr std::uint32_t kMaxTextBytes = 65536;  // caption or text; longer ones 
 
 // A request on the stream: this header, then the caption's and the text's bytes.
 struct RequestHeader {
-    std::uint32_t flags;
-    std::uint32_t yesNo;
+    std::uint32_t flags;  // SDL_MESSAGEBOX_INFORMATION, _WARNING or _ERROR
+    std::uint32_t yesNo;  // Yes and No, else OK
     std::uint32_t captionBytes;
     std::uint32_t textBytes;
 };
 
-// An answer: whether the box was shown, and the button pressed.
+// An answer: whether the box was shown, the button pressed, and when it
+// was not shown why (SDL's words, cut short).
 struct Answer {
     std::int32_t shown;
     std::int32_t pressed;
+    char reason[256];
 };
+
+std::uint32_t SdlIconFlags(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
+        case BoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
+        default: return SDL_MESSAGEBOX_INFORMATION;  // SDL has no question mark
+    }
+}
 
 bool SendAll(int socket, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
@@ -67,11 +77,11 @@ bool ReceiveAll(int socket, void* data, std::size_t size) {
 // One box, in the box process.
 Answer Show(const RequestHeader& header, const std::string& caption, const std::string& text) {
     const SDL_MessageBoxButtonData okButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kFirstButton, "OK"},
     };
     const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kFirstButton, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kSecondButton, "No"},
     };
     SDL_MessageBoxData box{};
     box.flags = header.flags;
@@ -79,15 +89,13 @@ Answer Show(const RequestHeader& header, const std::string& caption, const std::
     box.message = text.c_str();
     box.numbuttons = header.yesNo ? 2 : 1;
     box.buttons = header.yesNo ? yesNoButtons : okButtons;
-    int pressed = -1;
+    int pressed = kClosedWithoutButton;
     const pid_t keys = header.yesNo ? BoxKeysStart(caption) : -1;
     const int shown = SDL_ShowMessageBox(&box, &pressed);
     BoxKeysStop(keys);
-    if (shown != 0) {
-        std::fprintf(stderr, "plix: the message box could not be shown: %s\n", SDL_GetError());
-        return {0, -1};
-    }
-    return {1, pressed};
+    Answer answer{shown == 0 ? 1 : 0, pressed, {}};
+    if (shown != 0) std::snprintf(answer.reason, sizeof answer.reason, "%s", SDL_GetError());
+    return answer;
 }
 
 // The box process: one box per request until the program closes the stream.
@@ -164,25 +172,27 @@ void BoxProcessStop(BoxProcess& boxes) {
     boxes = BoxProcess{};
 }
 
-bool BoxProcessShow(BoxProcess& boxes, const BoxRequest& request, int* pressed) {
+bool BoxProcessShow(BoxProcess& boxes, const BoxRequest& request, int* pressed, std::string* reason) {
     if (boxes.pid <= 0) {
-        std::fprintf(stderr, "plix: the message box could not be shown: the process that shows them is not running\n");
+        *reason = "the process that shows them is not running";
         return false;
     }
     const std::string caption = request.caption.substr(0, kMaxTextBytes);
     const std::string text = request.text.substr(0, kMaxTextBytes);
-    const RequestHeader header{request.flags, request.yesNo ? 1u : 0u, static_cast<std::uint32_t>(caption.size()),
-                               static_cast<std::uint32_t>(text.size())};
+    const RequestHeader header{SdlIconFlags(request.icon), request.buttons == BoxButtons::YesNo ? 1u : 0u,
+                               static_cast<std::uint32_t>(caption.size()), static_cast<std::uint32_t>(text.size())};
     const bool sent = SendAll(boxes.socket, &header, sizeof header) &&
                       SendAll(boxes.socket, caption.data(), caption.size()) &&
                       SendAll(boxes.socket, text.data(), text.size());
-    Answer answer{0, -1};
+    Answer answer{0, kClosedWithoutButton, {}};
     if (!sent || !AwaitAnswer(boxes, &answer)) {
         // The box process is gone (killed from outside): no box can be shown from now on.
         BoxProcessStop(boxes);
-        std::fprintf(stderr, "plix: the message box could not be shown: the process that shows them ended\n");
+        *reason = "the process that shows them ended";
         return false;
     }
+    answer.reason[sizeof answer.reason - 1] = '\0';
     *pressed = answer.pressed;
+    if (answer.shown != 1) *reason = answer.reason;
     return answer.shown == 1;
 }

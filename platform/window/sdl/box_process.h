@@ -15,17 +15,11 @@
 
 #include <string>
 
+#include "window/message_box.h"
+
 struct BoxProcess {
     pid_t pid = -1;   // the box process; -1 when none runs
     int socket = -1;  // our end of the request and answer stream
-};
-
-// What one box shows.
-struct BoxRequest {
-    std::string caption;
-    std::string text;
-    unsigned flags = 0;  // SDL_MESSAGEBOX_INFORMATION, _WARNING or _ERROR
-    bool yesNo = false;  // Yes and No, else OK
 };
 
 // Forks the box process. Call before SDL opens the display. False, after a
@@ -35,9 +29,8 @@ bool BoxProcessStart(BoxProcess& boxes);
 // Ends the box process and any box it shows. Safe to call twice.
 void BoxProcessStop(BoxProcess& boxes);
 
-// Shows the box and waits for the answer: true with `*pressed` the button's
-// id (IDOK, IDYES, IDNO; -1 when the box was closed without one), false
-// after a stderr line when it could not be shown. A termination signal
-// while waiting ends the box and the program at once, with code
-// 128 + the signal.
-bool BoxProcessShow(BoxProcess& boxes, const BoxRequest& request, int* pressed);
+// Shows the box and waits for the answer: true with `*pressed` the button
+// pressed (as PlatformShowBox says it), false with `*reason` set when it
+// could not be shown. A termination signal while waiting ends the box and
+// the program at once, with code 128 + the signal.
+bool BoxProcessShow(BoxProcess& boxes, const BoxRequest& request, int* pressed, std::string* reason);

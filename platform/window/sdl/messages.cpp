@@ -142,34 +142,15 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 // ---- Message boxes --------------------------------------------------------
 
 // Every box's line goes to stderr.
-void PlatformWriteBoxLine(const char* caption, const char* text, UINT) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+void PlatformWriteBoxLine(const BoxRequest& box) {
+    std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
     std::fflush(stderr);
 }
 
-int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
-    int answer = 0;
-    if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
+bool PlatformShowBox(const BoxRequest& box, int* pressed, std::string* reason) {
     if (windowSystem.video == nullptr) {
-        // No display is open: the box is not shown, and answers as one that could not be.
-        std::fprintf(stderr, "plix: the message box could not be shown: no display is open\n");
-        return 0;
+        *reason = "no display is open";
+        return false;
     }
-
-    BoxRequest box;
-    box.caption = caption;
-    box.text = text;
-    box.yesNo = (type & 0x0F) == MB_YESNO;
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    switch (type & 0xF0) {
-        case MB_ICONERROR: box.flags = SDL_MESSAGEBOX_ERROR; break;
-        case MB_ICONEXCLAMATION: box.flags = SDL_MESSAGEBOX_WARNING; break;
-        default: break;
-    }
-    int pressed = -1;
-    if (!BoxProcessShow(windowSystem.boxes, box, &pressed)) return 0;
-    if (pressed < 0) {  // closed without a button: the safe answer
-        return box.yesNo ? IDNO : IDOK;
-    }
-    return pressed;
+    return BoxProcessShow(windowSystem.boxes, box, pressed, reason);
 }

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -46,18 +47,37 @@ EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent*, void*) {
 
 // Shows a dialog on the page and waits for its answer: the index of the
 // button pressed (Return presses the first), or -1 when the page cannot
-// show one.
+// show one, its reason then kept for PageDialogFailure.
 EM_ASYNC_JS(int, ShowPageDialog, (const char* caption, const char* text, int yesNo, const char* icon), {
     const page = Module['plixPage'];
-    if (!page || !page.showDialog) return -1;
+    if (!page || !page.showDialog) {
+        Module['plixDialogFailure'] = 'the page has no dialogs';
+        return -1;
+    }
     try {
         return await page.showDialog(UTF8ToString(caption), UTF8ToString(text),
                                      yesNo ? ['Yes', 'No'] : ['OK'], UTF8ToString(icon));
     } catch (failure) {
-        err('plix: the message box could not be shown: ' + failure);
+        Module['plixDialogFailure'] = String(failure);
         return -1;
     }
 });
+
+// Why the last dialog could not be shown, in a new string to free().
+EM_JS(char*, PageDialogFailure, (), {
+    const reason = Module['plixDialogFailure'] || 'unknown';
+    delete Module['plixDialogFailure'];
+    return stringToNewUTF8(reason);
+});
+
+const char* PageIcon(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Error: return "error";
+        case BoxIcon::Warning: return "warning";
+        case BoxIcon::Question: return "question";
+        default: return "";
+    }
+}
 
 }  // namespace
 
@@ -104,29 +124,24 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlag) {
 // On the page's console: a question as an ordinary line (stdout); a box
 // that only reports, with OK alone, as an error (stderr): each of the
 // demo's reports a failure.
-void PlatformWriteBoxLine(const char* caption, const char* text, UINT type) {
-    std::FILE* stream = (type & 0x0F) == MB_OK ? stderr : stdout;
-    std::fprintf(stream, "%s: %s\n", caption, text);
+void PlatformWriteBoxLine(const BoxRequest& box) {
+    std::FILE* stream = box.buttons == BoxButtons::Ok ? stderr : stdout;
+    std::fprintf(stream, "%s: %s\n", box.caption.c_str(), box.text.c_str());
     std::fflush(stream);
 }
 
 // A dialog on the page over the canvas, with the box's caption, text and
 // buttons; Return presses the default button (Yes or OK). The program waits
 // for the answer as it would for a modal box.
-int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
-    int answer = 0;
-    if (AnswerBoxWithoutShowing(text, caption, type, &answer)) return answer;
-
-    const bool yesNo = (type & 0x0F) == MB_YESNO;
-    const char* icon = "";
-    switch (type & 0xF0) {
-        case MB_ICONERROR: icon = "error"; break;
-        case MB_ICONEXCLAMATION: icon = "warning"; break;
-        case MB_ICONQUESTION: icon = "question"; break;
-        default: break;
+bool PlatformShowBox(const BoxRequest& box, int* pressed, std::string* reason) {
+    const int index = ShowPageDialog(box.caption.c_str(), box.text.c_str(),
+                                     box.buttons == BoxButtons::YesNo ? 1 : 0, PageIcon(box.icon));
+    if (index < 0) {
+        char* failure = PageDialogFailure();
+        *reason = failure;
+        std::free(failure);
+        return false;
     }
-    const int pressed = ShowPageDialog(caption, text, yesNo ? 1 : 0, icon);
-    if (pressed < 0) return 0;
-    if (!yesNo) return IDOK;
-    return pressed == 0 ? IDYES : IDNO;
+    *pressed = index == 0 ? kFirstButton : kSecondButton;
+    return true;
 }
