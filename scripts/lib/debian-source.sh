@@ -40,18 +40,10 @@
 #     `make install DESTDIR=DESTDIR`, writing its output to stderr.
 
 debian_source_need() {
-  local label=$1 p
+  local label=$1
   shift
-  local missing=()
-  for p in dpkg-dev "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "$label: installing ${missing[*]}" >&2
-  $sudo apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  "$(dirname "${BASH_SOURCE[0]}")/../install-deps" --packages dpkg-dev "$@" ||
+    { echo "$label: cannot install ${*}" >&2; return 1; }
 }
 
 debian_source_build() {
