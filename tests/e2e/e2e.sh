@@ -807,6 +807,46 @@ case "$case_name" in
     done
     ;;
 
+  xwayland-fullscreen)
+    # Yes under weston's Xwayland, SDL's X11 driver: the window covers the
+    # output, full screen to weston's X window manager (which once lost a
+    # state set before the window mapped), between bars; Escape ends it.
+    start_x 1920x1080x24
+    start_weston --width=1920 --height=1080 --xwayland
+    xwayland="" deadline=$((SECONDS + ready_seconds))
+    until xwayland=$(grep -o "listening on display :[0-9]*" "$work/weston.log" | grep -o ":[0-9]*$"); do
+      [ "$SECONDS" -le "$deadline" ] || fail "weston started no Xwayland: $(cat "$work/weston.log")"
+      sleep 0.05
+    done
+    start_plix DISPLAY="$xwayland" SDL_VIDEODRIVER=x11
+    DISPLAY=$xwayland x_window "Start FullScreen" "$ready_seconds" "$plix_pid" >/dev/null ||
+      fail "no question on Xwayland"
+    sleep 0.3  # let it take the keyboard, as x_answer does
+    deadline=$((SECONDS + ready_seconds))
+    while [ -n "$(DISPLAY=$xwayland x_find_window "Start FullScreen")" ]; do
+      [ "$SECONDS" -le "$deadline" ] || fail "the question on Xwayland took no Return within $ready_seconds s"
+      xdotool key Return  # to weston's window, which has the keys
+      sleep 0.5
+    done
+    id=$(DISPLAY=$xwayland x_window "Plix Demo" "$ready_seconds" "$plix_pid") || fail "no window \"Plix Demo\" on Xwayland"
+    deadline=$((SECONDS + ready_seconds))
+    until geo=$(DISPLAY=$xwayland geometry "$id") && [ "$geo" = 1920x1080+0+0 ] &&
+          DISPLAY=$xwayland xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; do
+      [ "$SECONDS" -le "$deadline" ] ||
+        fail "not full screen on Xwayland: $geo, $(DISPLAY=$xwayland xprop -id "$id" _NET_WM_STATE)"
+      sleep 0.1
+    done
+    deadline=$((SECONDS + ready_seconds))
+    until screenshot && [ "$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)" = "0 0" ] &&
+          lit 1440x1080+240+0; do
+      [ "$SECONDS" -le "$deadline" ] || fail "after $ready_seconds s no bars beside a lit 4:3 picture on weston's output"
+      sleep 0.2
+    done
+    x_hold_key "$compositor" || fail "cannot press Escape"
+    wait_exit 10
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
+    ;;
+
   wayland-fullscreen | mutter-fullscreen | wayland-lost)
     # Yes on a Wayland compositor nested on this run's Xvfb, SDL's Wayland
     # driver: the 4:3 picture between bars. wayland-: weston; mutter-:

@@ -22,6 +22,7 @@ struct SdlWindow final : PlatformWindow {
     SDL_Window* sdl;
     bool framed;          // has a caption and border (not a popup)
     bool fitted = false;  // the client area has given way to the frame (first ShowWindow)
+    bool coversDisplay = false;  // full screen at the display's own mode, asked again once shown
     SDL_Point reportedSize{0, 0};  // the client size the program last learned (WM_SIZE), px
 
     SdlWindow(WNDPROC procedure, SDL_Window* window, bool hasFrame)

@@ -115,6 +115,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     SetIcon(sdl, found->second.hIcon);
 
     auto* window = new SdlWindow(found->second.lpfnWndProc, sdl, !popup);
+    window->coversDisplay = fullScreenFlag == SDL_WINDOW_FULLSCREEN_DESKTOP;
     PlatformAddWindow(window);
 
     // Creation reports itself to the window procedure synchronously.
@@ -139,6 +140,17 @@ BOOL ShowWindow(HWND handle, int command) {
         return wasVisible;
     }
     SDL_ShowWindow(window->sdl);
+    if (window->coversDisplay) {
+        // Asked once more now that the window is mapped: weston's X window
+        // manager (Xwayland) under load lost the state set before the map,
+        // and the window stayed framed at the display's size; SDL sends the
+        // request only for a change, so it leaves full screen and enters it.
+        window->coversDisplay = false;
+        SDL_SetWindowFullscreen(window->sdl, 0);
+        if (SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            PlatformReportSdlFailure("cannot cover the display");
+        }
+    }
     if (window->framed && !window->fitted) {
         // The size asked at creation is the outer size: once the window
         // manager has framed the window, the client area gives way to it,
