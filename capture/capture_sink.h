@@ -1,9 +1,8 @@
 // Where captured frames and audio go: a directory of PNG files and a WAV,
-// or a video file encoded by ffmpeg.
+// a video file encoded by ffmpeg, one PNG picture, or nowhere.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,19 +28,15 @@ public:
     virtual void Abandon() = 0;
 };
 
+// The sink the options ask for: the one place that chooses (capture_sink.cpp).
 std::unique_ptr<CaptureSink> MakeCaptureSink(const CaptureOptions& options);
 
+// The sink of each kind, one per file:
+// A directory of PNG frames and audio.wav (directory_sink.cpp).
+std::unique_ptr<CaptureSink> MakeDirectorySink(const CaptureOptions& options);
+// A video file encoded by ffmpeg (video_sink.cpp).
+std::unique_ptr<CaptureSink> MakeVideoSink(const CaptureOptions& options);
 // The sink of one PNG picture (picture_sink.cpp).
 std::unique_ptr<CaptureSink> MakePictureSink(const CaptureOptions& options);
-
-// `path` named from the working directory; false with `error` set when the
-// working directory cannot be read (it was removed, say).
-bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& error);
-
-// `path` (absolute) with every symbolic link at its end followed: the file
-// it leads to, which need not exist yet. False with `error` set when a link
-// cannot be read or the links go round in a loop.
-bool FollowLinks(const std::filesystem::path& path, std::filesystem::path& target, std::string& error);
-
-// The full path of `program` found on PATH, or empty.
-std::string FindOnPath(const std::string& program);
+// Nothing written, for --render-only (null_sink.cpp).
+std::unique_ptr<CaptureSink> MakeNullSink();

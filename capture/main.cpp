@@ -29,6 +29,7 @@
 #include "capture/capture_options.h"
 #include "capture/capture_sink.h"
 #include "capture/frame_timing.h"
+#include "capture/paths.h"
 #include "capture/progress.h"
 #include "platform/gl.h"
 #include "platform/platform.h"

@@ -5,6 +5,7 @@
 #include "capture/capture_sink.h"
 #include "capture/image_files.h"
 #include "capture/output_lock.h"
+#include "capture/paths.h"
 
 namespace {
 
