@@ -9,8 +9,8 @@
 //
 // The platform's own on every platform: libopenmpt decodes the module
 // (44100 Hz stereo) and the platform's sound device plays it (sound/sdl/,
-// sound/web/; each folder's README.md says how). The clock is the time of
-// the audio the listener hears now: smooth between device buffers, never
+// sound/web/, sound/windows/; each folder's README.md says how). The clock
+// is the time of the audio the listener hears now: smooth between device buffers, never
 // going backwards, compensated for output latency. A song loops at its end and the
 // clock keeps counting. For no song it reports the real time since the
 // music should have started, counted from the first FMUSIC_GetTime without

@@ -2,8 +2,9 @@
 //
 // One output at a time, the device or the offline mixer as PlatformConfig
 // chose at start-up. One song plays at a time: FMUSIC_PlaySong makes its
-// song the one the output mixes. A device's audio callback runs on SDL's
-// audio thread; `audioLock` guards everything it touches.
+// song the one the output mixes. A device mixes where its platform plays
+// sound (SDL's audio thread, the page's main thread, a Windows mixer
+// thread); `audioLock` guards everything that mixing touches.
 #include "platform/fmod.h"
 
 #include <chrono>
@@ -61,7 +62,7 @@ void SoundSystemStop() {
 // The interface version, 3.2 (or what a test asked for).
 float FSOUND_GetVersion() { return soundState.reportedVersion; }
 
-// Starts output: the offline mixer, or an SDL audio device at `rate` Hz.
+// Starts output at `rate` Hz: the offline mixer, or the platform's sound device.
 bool FSOUND_Init(int rate, int maxSoftwareChannels, unsigned int) {
     if (soundState.running) return Fail(FMOD_ERR_BUSY, false);
     if (rate <= 0 || maxSoftwareChannels < 0) return Fail(FMOD_ERR_INVALID_PARAM, false);

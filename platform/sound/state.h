@@ -1,8 +1,8 @@
 // The sound library's state in one struct, and the output it mixes into
 // (platform/ only).
 //   fmod.cpp                 the FSOUND_*/FMUSIC_* calls, the state
-//   <device>/device_output.cpp   the sound device of the platform (sdl/, web/):
-//                            the clock follows what the listener hears
+//   <device>/device_output.cpp   the sound device of the platform (sdl/, web/,
+//                            windows/): the clock follows what the listener hears
 //   offline_output.cpp       no device: mixed on request, clock moved by the caller
 //   song.cpp, clock.cpp      one song over libopenmpt, the smoothed song clock
 #pragma once
