@@ -71,18 +71,30 @@ protected:
         ASSERT_TRUE(PlatformStart(config));
     }
 
-    // Queues an SDL event as the window system would deliver it.
+    // SDL's id of the demo's window: the one its GL context is current on
+    // (events are pushed while a frame is presented). 0 when there is none.
+    static Uint32 DemoWindowId() {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        return window != nullptr ? SDL_GetWindowID(window) : 0;
+    }
+
+    // Queues an SDL event as the window system would deliver it: for the
+    // demo's window.
     static void PushWindowEvent(Uint8 which) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = which;
-        event.window.windowID = 0;  // the only window
+        event.window.windowID = DemoWindowId();
+        EXPECT_NE(event.window.windowID, 0u) << "no window is presenting a frame";
         SDL_PushEvent(&event);
     }
 
-    static void PushKey(Uint32 type, SDL_Keycode key) {
+    // A key as SDL delivers it to the window with its keyboard focus, the
+    // demo's; `windowId` 0 is a key while SDL knows of no focus.
+    static void PushKey(Uint32 type, SDL_Keycode key, Uint32 windowId = DemoWindowId()) {
         SDL_Event event{};
         event.type = type;
+        event.key.windowID = windowId;
         event.key.keysym.sym = key;
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&event);

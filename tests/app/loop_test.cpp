@@ -64,6 +64,20 @@ TEST_F(LoopTest, EscapeTappedWithinOneFrameStillEndsTheLoop) {
     EXPECT_EQ(result, VK_ESCAPE) << "the last message removed was the key press";
 }
 
+TEST_F(LoopTest, EscapeWhileNoWindowHasTheKeyboardFocusStillEndsTheLoop) {
+    // As SDL sends a key for a moment after a display mode switch, before
+    // it takes the focus change: with no window named.
+    answers = {IDNO};
+    frameAnswer = [] { return framesDrawn < 20; };  // a key that went nowhere fails, not hangs
+    onSwap = [] {
+        if (framesDrawn == 3) PushKey(SDL_KEYDOWN, SDLK_ESCAPE, 0);
+    };
+    const int result = Run();
+    EXPECT_EQ(framesDrawn, 4);
+    EXPECT_EQ(swaps, 3);
+    EXPECT_EQ(result, VK_ESCAPE) << "the last message removed was the key press";
+}
+
 TEST_F(LoopTest, FrameAnsweringFalseIsNotPresented) {
     answers = {IDNO};
     frameAnswer = [] { return framesDrawn < 3; };

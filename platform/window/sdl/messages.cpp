@@ -12,11 +12,21 @@
 
 namespace {
 
+// The window SDL calls `id`; none for an id of no window of ours.
 HWND WindowForId(Uint32 id) {
     for (PlatformWindow* w : windowSystem.windows) {
-        if (id == 0 || SDL_GetWindowID(SdlWindowOf(w)) == id) return w;
+        if (SDL_GetWindowID(SdlWindowOf(w)) == id) return w;
     }
     return nullptr;
+}
+
+// The window a key goes to. SDL names the window with its keyboard focus,
+// or none while it knows of no focus: for a moment after a display mode
+// switch (X11's focus change is held back), or for a key another program
+// sends the window. Such a key goes to the demo's window, its first.
+HWND WindowForKey(Uint32 id) {
+    if (id == 0) return windowSystem.windows.empty() ? nullptr : windowSystem.windows.front();
+    return WindowForId(id);
 }
 
 // Virtual-key code for an SDL key; 0 for keys the demo's platform has no code for.
@@ -53,7 +63,7 @@ void TranslateEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            HWND window = WindowForId(event.key.windowID);
+            HWND window = WindowForKey(event.key.windowID);
             const int vk = VirtualKeyFor(event.key.keysym.sym);
             if (window == nullptr || vk == 0) return;
             QueueKey(windowSystem.queue, window, vk, event.type == SDL_KEYDOWN, SDL_GetTicks());
