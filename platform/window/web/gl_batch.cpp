@@ -5,15 +5,20 @@
 // draw (17 WebGL calls), and a software WebGL rasteriser pays about 50 us
 // of the browser's GPU process per draw: a thousand sprites a frame cost
 // more than the frame has. Here GL_QUADS vertices are transformed by the
-// model-view matrix, which is kept on this side (the emulation's stays the
-// identity), and appended with their texture coordinates and colour to one
-// list. The list is drawn in one call (PlatformFlushGl: client arrays drawn
-// as GL_QUADS, which the emulation turns into triangles through an index
-// buffer it keeps on the GPU, so only the vertices are uploaded) before
-// anything that changes what a draw would do (the bound texture, what is
-// enabled, the blending, the texture's parameters or image, the viewport or
-// the projection), before a clear and before the frame is shown. Within the
-// one draw, GL keeps the primitives' order, so every pixel blends as it did.
+// model-view matrix, which is kept on this side (glLoadIdentity and
+// glRotatef in model-view mode never reach the emulation, whose model-view
+// stays the identity), and appended with their texture coordinates and
+// colour to one list. The list is drawn in one call (PlatformFlushGl:
+// client arrays drawn as GL_QUADS, which the emulation turns into triangles
+// through an index buffer it keeps on the GPU, so only the vertices are
+// uploaded) whenever something a draw depends on changes: glBindTexture to
+// another texture (binding the bound one again is skipped), glEnable,
+// glDisable, glBlendFunc, glTexParameteri, glTexImage2D (gl_fixes.cpp),
+// glViewport, glMatrixMode, the projection's glLoadIdentity, glRotatef and
+// gluPerspective, glClear, wglMakeCurrent and SwapBuffers (gl.cpp). A GL
+// call that changes the drawing state and is not in that list must flush
+// too before the program may use it. Within the one draw, GL keeps the
+// primitives' order, so every pixel blends as it did.
 //
 // Only GL_QUADS are collected (the demo draws nothing else); any other
 // primitive is handed to the emulation as before, with the matrix loaded.
