@@ -1,8 +1,10 @@
 // Output to the page's Web Audio (web_audio.js plays it): the song is
-// mixed here, a chunk at a time, a little ahead of what is heard, and the
-// player says at which context time each chunk begins. The song clock
-// follows the audio context's own clock less its output latency (what the
-// listener hears now), smoothed.
+// mixed here, a chunk at a time, a little ahead of what is heard (when a
+// song starts, at each of the page's frames and at each of the player's
+// reports), and the player says at which context time each chunk begins.
+// The song clock follows the audio context's own clock less its output
+// latency (what the listener hears now), smoothed; reading it only notes
+// the reading where the page can see it (Module.plixSongClock).
 //
 // The context may not run yet (the browser waits for the user's click or
 // key press, or is still starting its audio): until it does, nothing is
@@ -42,7 +44,7 @@ struct WebAudioState {
     bool open = false;
     double bufferMs = 0.0;  // one chunk: the clock's smoothing span, ms
     int leadFrames = 0;     // kLeadMs at the open rate, frames
-    int song = 0;  // how many times a song was started: tells the chunks of one start from another's
+    int startsSoFar = 0;  // songs started since the output opened: tells the chunks of one start from another's
 
     // Context time at which the playing song's first frame is heard, s: the
     // median of what the last chunk starts say (a single late one changes
@@ -67,8 +69,8 @@ EM_JS(void, CloseAudioContext, (), { PlixWebAudio.close(); });
 // Frames handed over and not played yet; -1 while the player takes none.
 EM_JS(int, QueuedFrames, (), { return PlixWebAudio.queuedFrames(); });
 
-EM_JS(void, SendChunk, (const std::int16_t* samples, int frames, int song, double songFrame), {
-    PlixWebAudio.send(samples, frames, song, songFrame);
+EM_JS(void, SendChunk, (const std::int16_t* samples, int frames, int startNumber, double songFrame), {
+    PlixWebAudio.send(samples, frames, startNumber, songFrame);
 });
 
 // The audio context's time and its output latency now, s.
@@ -77,14 +79,33 @@ EM_JS(void, ReadContextTime, (double* timeS, double* latencyS), {
     HEAPF64[latencyS >> 3] = PlixWebAudio.outputLatency();
 });
 
-// What the page can read of the song clock at the last reading: the song
-// time answered and the song position heard then (ms); the context time and
-// output latency it was read at, and the context time at which the song's
-// first frame was heard (s; 0 when unknown).
-EM_JS(void, PublishSongClock, (int songMs, double heardMs, double contextTimeS, double latencyS, double songStartS), {
-    Module['plixSongClock'] = {songMs: songMs, heardMs: heardMs, contextTimeS: contextTimeS,
-                               outputLatencyS: latencyS, songStartS: songStartS};
+// The song clock's last reading, which the page reads as
+// Module.plixSongClock (web_audio.js reads these fields from memory, in
+// this order): the song time answered and the song position heard then,
+// ms; the context time and output latency it was read at, and the context
+// time at which the song's first frame was heard, s (0 when unknown). Kept
+// when the output closes: the page sees the last reading.
+struct SongClockReading {
+    double songMs = 0.0;
+    double heardMs = 0.0;
+    double contextTimeS = 0.0;
+    double outputLatencyS = 0.0;
+    double songStartS = 0.0;
+    double taken = 0.0;  // 1 once there is a reading; until then the page sees none
+};
+
+static_assert(sizeof(SongClockReading) == 6 * sizeof(double), "web_audio.js reads six doubles");
+
+SongClockReading lastReading;
+
+// Shows the page where the last reading is kept.
+EM_JS(void, ShareSongClockReading, (const SongClockReading* reading), {
+    PlixWebAudio.shareSongClock(reading);
 });
+
+void NoteReading(int songMs, double heardMs, double contextTimeS, double latencyS, double songStartS) {
+    lastReading = SongClockReading{static_cast<double>(songMs), heardMs, contextTimeS, latencyS, songStartS, 1.0};
+}
 
 // Under audioLock: frames of `playing` mixed and not played yet; -1 while
 // the player takes none. The player's reports say how much it has taken,
@@ -101,21 +122,22 @@ int Unplayed(const FMUSIC_MODULE* playing) {
     return static_cast<int>(std::max(0.0, std::min(static_cast<double>(queued), std::floor(byClock))));
 }
 
-// Under audioLock: mixes the playing song on until kLeadMs wait to be
-// played.
-void TopUp() {
-    FMUSIC_MODULE* playing = soundState.playing;
+// Under audioLock: mixes `playing` (the song the output plays, if any) on
+// until kLeadMs wait to be played.
+void TopUp(FMUSIC_MODULE* playing) {
     if (playing == nullptr) return;
     for (int queued = Unplayed(playing); queued >= 0 && queued < webAudio.leadFrames; queued += kChunkFrames) {
         const double songFrame = static_cast<double>(playing->framesMixed);
         webAudio.mixed.resize(static_cast<std::size_t>(kChunkFrames) * 2);
         SoundMixSong(playing, webAudio.mixed.data(), kChunkFrames);
-        SendChunk(webAudio.mixed.data(), kChunkFrames, webAudio.song, songFrame);
+        SendChunk(webAudio.mixed.data(), kChunkFrames, webAudio.startsSoFar, songFrame);
     }
 }
 
 class Device final : public SoundOutput {
 public:
+    Device() { ShareSongClockReading(&lastReading); }
+
     bool Open(int rate) override {
         if (!OpenAudioContext(rate, kScriptProcessorFrames)) return false;
         webAudio.open = true;
@@ -133,16 +155,16 @@ public:
     void SongStarted(FMUSIC_MODULE* song) override {
         song->clock.Reset();
         song->clock.SetBufferLength(webAudio.bufferMs);
-        ++webAudio.song;
+        ++webAudio.startsSoFar;
         webAudio.songStartKnown = false;
         webAudio.recentCount = 0;
         webAudio.nextRecent = 0;
+        TopUp(song);  // its first chunks go at once
     }
 
     // What the listener hears now is the context's time less its output
     // latency; the clock follows it.
     int SongTime(FMUSIC_MODULE* song) override {
-        TopUp();
         const std::int64_t nowNs = WallNs();
         double contextTimeS = 0.0, latencyS = 0.0;
         ReadContextTime(&contextTimeS, &latencyS);
@@ -153,25 +175,25 @@ public:
             song->clock.Anchor(heardMs, nowNs);
         }
         const int songMs = song->clock.Read(nowNs);
-        PublishSongClock(songMs, heardMs, contextTimeS, latencyS, known ? webAudio.songStartS : 0.0);
+        NoteReading(songMs, heardMs, contextTimeS, latencyS, known ? webAudio.songStartS : 0.0);
         return songMs;
     }
 
     int TimeWithoutSong() override {
         const int ms = SoundOutput::TimeWithoutSong();
-        PublishSongClock(ms, 0.0, 0.0, 0.0, 0.0);
+        NoteReading(ms, 0.0, 0.0, 0.0, 0.0);
         return ms;
     }
 };
 
 }  // namespace
 
-// The player's word: the chunk of the `song`-th start whose first frame is
-// song frame `songFrame` began to play at context time `contextTimeS`
-// (`song` < 0: only that more can be taken). Mixes on.
-extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebAudioReport(int song, double songFrame, double contextTimeS) {
+// The player's word: the chunk of the `startNumber`-th song start whose
+// first frame is song frame `songFrame` began to play at context time
+// `contextTimeS` (`startNumber` < 0: only that more can be taken). Mixes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebAudioReport(int startNumber, double songFrame, double contextTimeS) {
     std::lock_guard<std::mutex> hold(audioLock);
-    if (song == webAudio.song && soundState.playing != nullptr) {
+    if (startNumber == webAudio.startsSoFar && soundState.playing != nullptr) {
         webAudio.recentStartsS[webAudio.nextRecent] = contextTimeS - songFrame / soundState.mixRate;
         webAudio.nextRecent = (webAudio.nextRecent + 1) % kStartWindowChunks;
         webAudio.recentCount = std::min(webAudio.recentCount + 1, kStartWindowChunks);
@@ -181,7 +203,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebAudioReport(int song, double songFra
         webAudio.songStartS = sorted[webAudio.recentCount / 2];
         webAudio.songStartKnown = true;
     }
-    TopUp();
+    TopUp(soundState.playing);
+}
+
+// The page's frame: mixes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void PlixWebAudioFeed() {
+    std::lock_guard<std::mutex> hold(audioLock);
+    TopUp(soundState.playing);
 }
 
 SoundOutput& DeviceOutput() {

@@ -2,11 +2,12 @@
 // mixing and the song clock are device_output.cpp's).
 //
 // The song is mixed on the page's main thread, a chunk at a time, a little
-// ahead of what is heard, and handed to the audio thread: an AudioWorklet
-// where the browser has one, otherwise a script processor, which plays the
-// same queue on the main thread. Whichever plays it says, for each chunk it
-// begins, at which context frame (or context time) its first frame is
-// played; the song clock is anchored to that.
+// ahead of what is heard (more at each of the page's animation frames and
+// at each of the player's reports), and handed to the audio thread: an
+// AudioWorklet where the browser has one, otherwise a script processor,
+// which plays the same queue on the main thread. Whichever plays it says,
+// for each chunk it begins, at which context frame (or context time) its
+// first frame is played; the song clock is anchored to that.
 //
 // A context is made inside the page's first click or key press, at the
 // rate songs are mixed at unless the program asks another (the answer to
@@ -61,8 +62,8 @@ var PlixWebAudio = (function () {
   }
 
   // A queue of mixed chunks as the audio thread plays them: {left, right,
-  // song, songFrame}, planar float; song says which start of a song the
-  // chunk belongs to, songFrame the song position of its first frame.
+  // startNumber, songFrame}, planar float; startNumber says which start of a
+  // song the chunk belongs to, songFrame the song position of its first frame.
   // `play` fills `frames` frames of the outputs and answers how many came
   // from chunks and, for the first chunk begun in them, the chunk and at
   // which of those frames it begins (null when none began). Runs in the
@@ -118,7 +119,7 @@ var PlixWebAudio = (function () {
         if (result.played > 0) this.began = true;
         if (result.begun !== null) {
           const chunk = result.begun.chunk;
-          this.port.postMessage({song: chunk.song, songFrame: chunk.songFrame,
+          this.port.postMessage({startNumber: chunk.startNumber, songFrame: chunk.songFrame,
                                  contextFrame: currentFrame + result.begun.at, played: this.played,
                                  starved: this.starved});
           this.played = 0;
@@ -157,8 +158,18 @@ var PlixWebAudio = (function () {
     if (audio === null) return;
     audio.queuedFrames -= played;
     if (ABORT) return;
-    if (begun !== null) _PlixWebAudioReport(begun.song, begun.songFrame, contextTimeS);
+    if (begun !== null) _PlixWebAudioReport(begun.startNumber, begun.songFrame, contextTimeS);
     else _PlixWebAudioReport(-1, 0, 0);
+  }
+
+  // At each of the page's animation frames while `opened` is the open
+  // output, the program mixes on.
+  function feedEachFrame(opened) {
+    requestAnimationFrame(function () {
+      if (audio !== opened || ABORT) return;
+      _PlixWebAudioFeed();
+      feedEachFrame(opened);
+    });
   }
 
   function startWorklet(context) {
@@ -252,6 +263,7 @@ var PlixWebAudio = (function () {
       kGestures.forEach(function (type) { window.addEventListener(type, onGesture, true); });
       if (context.state !== 'running') context.resume().catch(function () {});
       var opened = audio;
+      feedEachFrame(opened);
       audio.hintTimer = setTimeout(function () {
         opened.graceOver = true;
         updateHint();
@@ -291,9 +303,9 @@ var PlixWebAudio = (function () {
     queuedFrames: function () { return audio !== null && audio.send !== null ? audio.queuedFrames : -1; },
 
     // Hands `frames` frames of interleaved 16-bit stereo at `samples` (a
-    // byte address), frames `songFrame` on of the song started `song`-th,
-    // to the player.
-    send: function (samples, frames, song, songFrame) {
+    // byte address), frames `songFrame` on of the song started
+    // `startNumber`-th, to the player.
+    send: function (samples, frames, startNumber, songFrame) {
       var left = new Float32Array(frames), right = new Float32Array(frames);
       var from = samples >> 1;
       for (var i = 0; i < frames; ++i) {
@@ -301,7 +313,24 @@ var PlixWebAudio = (function () {
         right[i] = HEAP16[from + 2 * i + 1] / 32768;
       }
       audio.queuedFrames += frames;
-      audio.send({left: left, right: right, song: song, songFrame: songFrame});
+      audio.send({left: left, right: right, startNumber: startNumber, songFrame: songFrame});
+    },
+
+    // The song clock's last reading, kept by the program at `address` (a
+    // byte address; device_output.cpp's SongClockReading, six doubles), is
+    // Module.plixSongClock from now on: {songMs, heardMs, contextTimeS,
+    // outputLatencyS, songStartS}, undefined until the first reading.
+    shareSongClock: function (address) {
+      var at = address >> 3;
+      Object.defineProperty(Module, 'plixSongClock', {
+        configurable: true,
+        enumerable: true,
+        get: function () {
+          if (!HEAPF64[at + 5]) return undefined;
+          return {songMs: HEAPF64[at], heardMs: HEAPF64[at + 1], contextTimeS: HEAPF64[at + 2],
+                  outputLatencyS: HEAPF64[at + 3], songStartS: HEAPF64[at + 4]};
+        },
+      });
     },
 
     // The context's time and output latency now, s.
