@@ -8,14 +8,23 @@
 const path = require('node:path');
 const {Browser, serveFolder, withTimeout} = require('../../tests/web/browser.js');
 
-// Song times, ms: the stretches measured (rows of the choreography).
+// The stretches measured, in ms into rows of the choreography (each named
+// as the page's own table names it, and which of the rows of that name):
+// from the first row's start plus `from` to the last row's start plus `to`.
 const kStretches = [
-  {name: 'star field (row 1)', from: 2000, to: 9000},
-  {name: 'plates (rows 3-4)', from: 16000, to: 34000},
-  {name: 'particle cloud (row 5)', from: 36000, to: 54000},
-  {name: 'star field (row 6)', from: 61000, to: 79000},
+  {name: 'star field (row 1)', rows: [['star field', 1]], from: 1000, to: 8000},
+  {name: 'plates (rows 3-4)', rows: [['spin-out pair', 1], ['fly-in pair', 1]], from: 1000, to: 9000},
+  {name: 'particle cloud (row 5)', rows: [['particle cloud', 1]], from: 1000, to: 19000},
+  {name: 'star field (row 6)', rows: [['star field', 2]], from: 6000, to: 24000},
 ];
-const kLastMs = 79000;
+
+// kStretches as song times, ms, from the page's table.
+async function scheduledStretches(page) {
+  const rows = JSON.parse(await page.evaluate(`Module.UTF8ToString(Module._PlixScheduleJson())`));
+  const rowOf = ([name, occurrence]) => rows.filter(row => row.name === name)[occurrence - 1];
+  return kStretches.map(stretch => ({name: stretch.name, from: rowOf(stretch.rows[0]).from + stretch.from,
+                                     to: rowOf(stretch.rows[stretch.rows.length - 1]).from + stretch.to}));
+}
 
 // Counts the context's draw calls; at each frame notes [wall ms, song ms, draws].
 const kInstrumentPage = `(() => {
@@ -54,14 +63,16 @@ async function main() {
   try {
     const page = await browser.page(server.url);
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
+    const stretches = await scheduledStretches(page);
+    const lastMs = Math.max(...stretches.map(stretch => stretch.to));
     await page.evaluate(kInstrumentPage);
     await page.click('#dialog-buttons button:nth-child(2)');  // No
-    await withTimeout(page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastMs}`, kLastMs + 60000,
-                                   'the song to pass the last stretch'), kLastMs + 90000, 'the run');
+    await withTimeout(page.waitFor(`(Module.plixSongClock || {}).songMs > ${lastMs}`, lastMs + 60000,
+                                   'the song to pass the last stretch'), lastMs + 90000, 'the run');
     const frames = await page.evaluate('plixBench.frames', 60000);
     console.log(`| stretch (${options.engine}) | song time (ms) | frames | frames per second | draws per frame (median) |`);
     console.log('|---|---|---|---|---|');
-    for (const stretch of kStretches) {
+    for (const stretch of stretches) {
       const inside = frames.filter(f => f[1] >= stretch.from && f[1] < stretch.to);
       const seconds = (inside[inside.length - 1][0] - inside[0][0]) / 1000;
       const fps = (inside.length - 1) / seconds;

@@ -51,7 +51,7 @@ const kHeardToleranceMs = 100;          // the song's start heard on the sound s
 const kHeardLevelDb = -40;              // at least this loud, dBFS, where the song plays
 const kReferenceMs = 45000;             // song time of the song's own mix the recordings are held to
 const kPhone = {width: 390, height: 844};  // px, a phone's window
-const kHighDensityGrabMs = 16000;       // the spin-out pair, a function of the song time alone
+const kHighDensityGrabMs = 1000;        // into the spin-out pair, a function of the song time alone
 const kSharperDb = 3;                   // how much better the frame drawn at 1280 x 960 matches than the 640 x 480 one scaled up
 const kSoundHint = 'Click or press a key to start the sound.';
 const kWholeRunMs = 240000;             // the test fails rather than hang past this
@@ -69,14 +69,32 @@ const kWholeRunMs = 240000;             // the test fails rather than hang past 
 // it to that), compared with the capture's frame at that song time at the
 // 60-Hz pace. The page is made late there once (kLateFrameMs), so there is
 // such a frame.
+// Each window is given in ms into a row of the choreography, the row named
+// as the page's own table names it (and which of the rows of that name);
+// scheduledGrabs makes them song times.
 const kGrabs = [
-  {name: 'star field', from: 8000, to: 11000, stepped: true},
-  {name: 'spin-out pair', from: 17000, to: 23000},
-  {name: 'fly-in pair', from: 27000, to: 33000},
-  {name: 'particle cloud', from: 44000, to: 54000, stepped: true},
-  {name: 'star field after the cloud', from: 63000, to: 67000, stepped: true},
+  {name: 'star field', row: ['star field', 1], from: 7000, to: 10000, stepped: true},
+  {name: 'spin-out pair', row: ['spin-out pair', 1], from: 2000, to: 8000},
+  {name: 'fly-in pair', row: ['fly-in pair', 1], from: 2000, to: 8000},
+  {name: 'particle cloud', row: ['particle cloud', 1], from: 9000, to: 19000, stepped: true},
+  {name: 'star field after the cloud', row: ['star field', 2], from: 8000, to: 12000, stepped: true},
 ];
-const kLastGrabMs = 67000;
+
+// The choreography's rows as the page's program has them.
+function scheduleOf(page) {
+  return page.evaluate(`JSON.parse(Module.UTF8ToString(Module._PlixScheduleJson()))`);
+}
+
+// kGrabs with their windows as song times, ms.
+async function scheduledGrabs(page) {
+  const rows = await scheduleOf(page);
+  return kGrabs.map(grab => {
+    const [name, occurrence] = grab.row;
+    const row = rows.filter(r => r.name === name)[occurrence - 1];
+    if (!row) throw new Error(`the page's schedule has no row ${occurrence} named ${name}`);
+    return {...grab, from: row.from + grab.from, to: row.from + grab.to};
+  });
+}
 const kOffGridMs = 1000;                // the end of a stepped grab's window that takes any frame
 const onSixtyFpsGrid = songMs => [0, 16, 33].includes(songMs % 50);  // a 60-fps frame's time
 const kLateMs = 22;                     // a late frame: more than 1.3 ticks after the one before
@@ -108,11 +126,11 @@ function check(ok, what, detail = '') {
 // Installed before the click: notes the click, and at every frame about to
 // be shown the wall time, the song time, the position the sound library
 // says is heard, the audio context's time less its output latency, and the
-// song's start in context time; reads back the canvas once in each grab
-// window.
-const kInstrumentPage = `(() => {
+// song's start in context time; reads back the canvas once in each of the
+// windows of `grabs` (scheduledGrabs).
+const instrumentPage = (grabs = []) => `(() => {
   const test = window.plixTest = {clickAt: 0, frames: [], grabs: {}, madeLate: {}};
-  const grabs = ${JSON.stringify(kGrabs)};
+  const grabs = ${JSON.stringify(grabs)};
   window.addEventListener('mousedown', () => { if (!test.clickAt) test.clickAt = performance.now(); }, true);
   Module.plixBeforePresent = () => {
     // The context time and latency as read with the song time, ms.
@@ -319,7 +337,9 @@ async function testThePage(browser, context) {
                                          return c.getAttribute('role') === 'img' && c.getAttribute('aria-label'); })()`) ===
           'Plix Demo', 'the canvas is an image named "Plix Demo"');
 
-    await page.evaluate(kInstrumentPage);
+    const grabs = await scheduledGrabs(page);
+    const lastGrabMs = Math.max(...grabs.map(grab => grab.to));
+    await page.evaluate(instrumentPage(grabs));
     const timeOriginMs = await page.evaluate('performance.timeOrigin');
     let run = null;
     const slowStretchesMs = [];
@@ -333,7 +353,7 @@ async function testThePage(browser, context) {
                            `the song to reach ${atMs} ms for a slow stretch`);
         slowStretchesMs.push(await page.evaluate(kSlowStretch));
       }
-      await page.waitFor(`(Module.plixSongClock || {}).songMs > ${kLastGrabMs}`, kLastGrabMs + 30000,
+      await page.waitFor(`(Module.plixSongClock || {}).songMs > ${lastGrabMs}`, lastGrabMs + 30000,
                          'the song to pass the last frame to compare');
       run = await page.evaluate(`({clickAt: plixTest.clickAt, frames: plixTest.frames,
                                    state: Module.plixAudio.context.state,
@@ -343,7 +363,7 @@ async function testThePage(browser, context) {
                                             Module.plixAudio.node instanceof AudioWorkletNode})`);
     });
     run.grabs = {};
-    for (const grab of kGrabs) {
+    for (const grab of grabs) {
       run.grabs[grab.name] = await takeGrab(page, `plixTest.grabs[${JSON.stringify(grab.name)}]`);
     }
     check(run.state === 'running', 'the click started Web Audio, and it still runs', run.state);
@@ -398,7 +418,7 @@ async function testThePage(browser, context) {
     // Pictures against the capture's frame at the same song time; for the
     // star field and the particle cloud, the 60-fps capture's where the page
     // drew at one of its frames' times.
-    for (const grab of kGrabs) {
+    for (const grab of grabs) {
       const taken = run.grabs[grab.name];
       if (!check(!!taken && taken.size === `${kWidth}x${kHeight}`, `a frame of the ${grab.name} was read back`,
                  taken && taken.size)) {
@@ -477,7 +497,7 @@ async function testEscapeThenClick(browser, context) {
     await sleep(1500);
     check(await page.evaluate(`Module.plixSongClock.songMs === 0 && Module.plixAudio.context.state !== 'running'`),
           'until then the song waits at its start');
-    await page.evaluate(kInstrumentPage);
+    await page.evaluate(instrumentPage());
     const timeOriginMs = await page.evaluate('performance.timeOrigin');
     let frames = null;
     const heard = await hearSong(context, 'after-escape', async () => {
@@ -512,7 +532,7 @@ async function testScriptProcessor(browser, context) {
     await page.addInitScript('delete window.AudioWorkletNode;');
     await page.navigate(server.url);
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
-    await page.evaluate(kInstrumentPage);
+    await page.evaluate(instrumentPage());
     const timeOriginMs = await page.evaluate('performance.timeOrigin');
     let run = null;
     const heard = await hearSong(context, 'script-processor', async () => {
@@ -611,13 +631,14 @@ async function testHighDensity(context) {
     await page.setViewport(kWidth, kHeight);
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
     await page.click('#dialog-buttons button:nth-child(2)');  // No
+    const grabMs = (await scheduleOf(page)).find(row => row.name === 'spin-out pair').from + kHighDensityGrabMs;
     const ratio = await page.evaluate('devicePixelRatio');
     const size = `${2 * kWidth}x${2 * kHeight}`;
     await page.evaluate(`(() => {
       window.plixTest = {};
       Module.plixBeforePresent = () => {
         const songMs = Module.plixSongClock.songMs;
-        if (plixTest.grab || songMs < ${kHighDensityGrabMs}) return;
+        if (plixTest.grab || songMs < ${grabMs}) return;
         const gl = Module.ctx, width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
         const pixels = new Uint8Array(width * height * 4);
         gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
