@@ -23,7 +23,7 @@ const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
 const {readPng, fromReadPixels, psnr, upscaleTwice} = require('./images.js');
-const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation} = require('./sound.js');
+const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation} = require('../support/sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
 const kFramePsnrDb = 25;                // against the native frame drawn at the same song time

@@ -13,7 +13,7 @@
 //                                the song had fallen behind by the end of the
 //                                recording (drop-outs)
 'use strict';
-const {startRecording, readRaw, readWav, findSongInWindows, kHeardCorrelation} = require('../web/sound.js');
+const {startRecording, readRaw, readWav, findSongInWindows, kHeardCorrelation} = require('../support/sound.js');
 
 async function record(file) {
   const recording = await startRecording(file);

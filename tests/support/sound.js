@@ -1,6 +1,6 @@
-// Sound for the web page's test: the PulseAudio sink's monitor recorded with
-// parec, the WAV files the capture writes, and where in a recording the song
-// starts, how well it matches and where it drops out.
+// Sound for the end-to-end tests of the page and of the Windows build: the
+// PulseAudio sink's monitor recorded with parec, the WAV files the capture
+// writes, and where in a recording the song starts, how well it matches and where it drops out.
 'use strict';
 
 const childProcess = require('node:child_process');
