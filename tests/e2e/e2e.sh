@@ -22,13 +22,14 @@ run="$work/run"         # the demo's working directory
 audio="$work/audio.raw" # what SDL's disk audio driver writes
 plix_pid=""
 compositor_pid=""
+bus_pid=""  # a session bus of the run's own (mutter's)
 pulse_pid=""
 # shellcheck source=../../scripts/lib/x-demo.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/../../scripts/lib/x-demo.sh"
 # shellcheck source=../../scripts/lib/pulse.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/../../scripts/lib/pulse.sh"
 cleanup() {
-  x_stop "$plix_pid" "$compositor_pid" "$pulse_pid"
+  x_stop "$plix_pid" "$compositor_pid" "$pulse_pid" "$bus_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -372,12 +373,17 @@ start_weston() {
 # only, with one output of SIZE, in a session bus of its own; sets the same
 # variables as start_weston.
 start_mutter() {
-  command -v mutter >/dev/null && command -v dbus-run-session >/dev/null ||
-    fail "mutter and dbus-run-session are needed (scripts/install-deps installs them)"
+  command -v mutter >/dev/null && command -v dbus-daemon >/dev/null ||
+    fail "mutter and dbus-daemon are needed (scripts/install-deps installs them)"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   rm -f "$XDG_RUNTIME_DIR/plix-wayland"
-  MUTTER_DEBUG_DUMMY_MODE_SPECS=$1 dbus-run-session -- \
+  # Its session bus is the run's own, stopped with the run (a bus that
+  # dbus-run-session starts outlives a killed dbus-run-session).
+  local bus
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || fail "no session bus for mutter"
+  bus_pid=$(sed -n 2p <<<"$bus")
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus") MUTTER_DEBUG_DUMMY_MODE_SPECS=$1 \
     mutter --nested --wayland --no-x11 --wayland-display=plix-wayland >"$work/mutter.log" 2>&1 &
   compositor_pid=$!
   for _ in $(seq "$ready_polls"); do [ -S "$XDG_RUNTIME_DIR/plix-wayland" ] && break; sleep 0.05; done
