@@ -59,3 +59,11 @@ bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& e
     absolute = full.string();
     return true;
 }
+
+std::string SaidAs(std::string said, const std::string& path, const std::string& name) {
+    for (std::size_t at = said.find(path); at != std::string::npos; at = said.find(path, at)) {
+        said.replace(at, path.size(), name);
+        at += name.size();
+    }
+    return said;
+}

@@ -14,5 +14,10 @@ bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& e
 // cannot be read or the links go round in a loop.
 bool FollowLinks(const std::filesystem::path& path, std::filesystem::path& target, std::string& error);
 
+// `said` with every mention of `path` called `name` instead: a message about
+// a file the user never named (a part, a link's target) in the words of the
+// output the user gave.
+std::string SaidAs(std::string said, const std::string& path, const std::string& name);
+
 // The full path of `program` found on PATH, or empty.
 std::string FindOnPath(const std::string& program);

@@ -35,12 +35,7 @@ public:
 
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {
         if (WritePng(target_.string(), options_.width, options_.height, rgb, error)) return true;
-        // Said by the output's name, which is what the user gave.
-        const std::string path = target_.string();
-        for (std::size_t at = error.find(path); at != std::string::npos; at = error.find(path, at)) {
-            error.replace(at, path.size(), options_.output);
-            at += options_.output.size();
-        }
+        error = SaidAs(error, target_.string(), options_.output);
         return false;
     }
 

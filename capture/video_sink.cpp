@@ -227,11 +227,7 @@ private:
     // the user knows.
     std::string InOutputsName(std::string said) const {
         for (const fs::path& file : {videoPart_, audioPart_, MuxedPart()}) {
-            const std::string name = file.string();
-            for (std::size_t at = said.find(name); at != std::string::npos; at = said.find(name, at)) {
-                said.replace(at, name.size(), options_.output);
-                at += options_.output.size();
-            }
+            said = SaidAs(said, file.string(), options_.output);
         }
         return said;
     }
