@@ -241,12 +241,10 @@ expect_caption() {
   [ "$shown" = "$2" ] || fail "caption $shown on screen at $3, want $2"
 }
 
-# frame_difference MS: how many pixels of the last screenshot differ from
-# plix-capture's frame of song time MS at the screen's size.
+# frame_difference MS SIZE: how many pixels of the last screenshot (SIZE,
+# WxH) differ from plix-capture's frame of song time MS at that size.
 frame_difference() {
-  local size
-  size=$(identify -format "%wx%h" "$work/shot.png")
-  "$capture" --at "$1" --size "$size" --data "$data_root" "$work/at.png" >/dev/null 2>&1 ||
+  "$capture" --at "$1" --size "$2" --data "$data_root" "$work/at.png" >/dev/null 2>&1 ||
     fail "plix-capture --at $1 failed"
   compare -metric AE "$work/shot.png" "$work/at.png" null: 2>&1 || true
 }
@@ -260,8 +258,8 @@ frame_difference() {
 # steps, then steps halved around the best, then walks by 1 ms while that
 # is better.
 song_time_of() {
-  local t step moved
-  song_time="" nearest_diff="" probes=0
+  local t step moved shot_size
+  song_time="" nearest_diff="" probes=0 shot_size=$(identify -format "%wx%h" "$work/shot.png")
   for ((t = $1; t <= $2; t += 100)); do probe_song_time "$t" || true; done
   for step in 50 25 12 6 3; do
     probe_song_time $((song_time - step)) || probe_song_time $((song_time + step)) || true
@@ -279,7 +277,7 @@ song_time_of() {
 # when it differs less than the nearest so far.
 probe_song_time() {
   local diff
-  diff=$(frame_difference "$1")
+  diff=$(frame_difference "$1" "$shot_size")
   probes=$((probes + 1))
   if [ -z "$nearest_diff" ] || awk -v d="$diff" -v b="$nearest_diff" 'BEGIN{exit !(d < b)}'; then
     song_time=$1 nearest_diff=$diff
