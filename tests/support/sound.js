@@ -109,17 +109,6 @@ function readRaw(file, rate) {
   return {rate, channels: 2, samples};
 }
 
-// Left and right averaged, as floats.
-function mono(samples, channels) {
-  const out = new Float64Array(Math.floor(samples.length / channels));
-  for (let i = 0; i < out.length; ++i) {
-    let sum = 0;
-    for (let c = 0; c < channels; ++c) sum += samples[i * channels + c];
-    out[i] = sum / channels;
-  }
-  return out;
-}
-
 // Each `factor` samples averaged into one.
 function decimate(signal, factor) {
   const out = new Float64Array(Math.floor(signal.length / factor));
@@ -281,7 +270,8 @@ function findSong(recording, reference, options = {}) {
     throw new Error(`the recording is at ${recording.rate} Hz, the reference at ${reference.rate} Hz`);
   }
   const perMs = reference.rate / 1000, toMs = (frames) => frames / perMs;
-  const rec = mono(recording.samples, channels), ref = mono(reference.samples, reference.channels || channels);
+  // Left and right averaged: interleaved frames decimated by their channels.
+  const rec = decimate(recording.samples, channels), ref = decimate(reference.samples, reference.channels || channels);
   const decRec = decimate(rec, decimation), decRef = decimate(ref, decimation);
   const lagOf = (songAt, length, near, search, prefer) =>
     bestLag(rec, ref, decRec, decRef, decimation, songAt, length, near - search, near + search, prefer, 0.02);
