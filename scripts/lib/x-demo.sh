@@ -252,7 +252,7 @@ x_screen_mode() {
 # pixels from the box's left or top edge, from its right or bottom edge when
 # negative (-1 is the last pixel), or a percentage of its size (50%).
 # Returns x_window's 1 or 2 when there was no box, 3 when the answer could
-# not be given.
+# not be given (for a key: also when the box did not take the focus).
 x_answer() {
   local name=$1 answer=$2 id x y width height
   id=$(x_window "$name" "${3:-30}" "${4:-}") || return $?
@@ -268,7 +268,13 @@ x_answer() {
       xdotool mousemove --window "$id" "$x" "$y" click 1 || return 3
       ;;
     *)
-      xdotool key --window "$id" "$answer" || return 3
+      # Typed on the keyboard (XTEST), to the box that has the focus: the
+      # box closes on the press, and the release goes where the focus goes
+      # next. Sent to the box itself (XSendEvent), the release would go to
+      # a window already closed, and the program would keep the key down in
+      # its own key state (Wine then answers its next boxes by itself).
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((id))" ] || return 3
+      xdotool key "$answer" || return 3
       ;;
   esac
 }
