@@ -1,8 +1,12 @@
 // plix-make-icon: the application icon, made from one of the demo's bitmaps.
 //
 // Usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png|OUTPUT.inc
+//        plix-make-icon SOURCE.bmp SIZE[,SIZE...] OUTPUT.ico
 // OUTPUT.inc is the icon for a program to build in: the initialiser of an
-// array of SIZE x SIZE RGBA pixels, rows top to bottom.
+// array of SIZE x SIZE RGBA pixels, rows top to bottom. OUTPUT.ico is a
+// Windows icon file holding one image of each SIZE (at most 256), each as
+// Windows draws icons on every version: a 32-bit bitmap with its alpha, and
+// the 1-bit mask older drawing uses (set where the icon is clear).
 // The square SOURCE bitmap is shrunk to SIZE x SIZE px by averaging the
 // source pixels under each icon pixel, and everything outside the inscribed
 // circle is made transparent (the chosen picture is a round dial on black).
@@ -14,12 +18,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSmallestSize = 16;  // px
+constexpr int kSmallestSize = 16;     // px
+constexpr int kLargestIcoSize = 256;  // px: an icon file's entry holds its side in one byte, 0 for 256
 constexpr int kEdgeSamples = 4;    // sub-samples per pixel side for the circle's soft edge
 
 struct Rgb {
@@ -116,6 +122,71 @@ bool WriteInclude(const char* path, const std::vector<std::uint8_t>& rgba) {
     return written || Fail(std::string("cannot write ") + path);
 }
 
+// Little-endian fields of an icon file.
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+// One icon image: a BITMAPINFOHEADER (its height counts the colour bitmap
+// and the mask), the BGRA rows bottom to top, then the mask's rows, each
+// padded to 4 bytes.
+std::vector<std::uint8_t> IconImage(const std::vector<std::uint8_t>& rgba, int size) {
+    const int maskRowBytes = (size + 31) / 32 * 4;
+    std::vector<std::uint8_t> out;
+    Put32(out, 40);                                        // header size
+    Put32(out, static_cast<std::uint32_t>(size));          // width
+    Put32(out, static_cast<std::uint32_t>(2 * size));      // height: colours and mask
+    Put16(out, 1);                                         // planes
+    Put16(out, 32);                                        // bits per pixel
+    Put32(out, 0);                                         // BI_RGB
+    Put32(out, static_cast<std::uint32_t>(size * size * 4 + maskRowBytes * size));
+    for (int i = 0; i < 4; ++i) Put32(out, 0);             // resolution, palette
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(maskRowBytes), 0);
+        for (int x = 0; x < size; ++x) {
+            if (rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] == 0) row[x / 8] |= 0x80 >> (x % 8);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The icon file: its directory (one entry per image), then the images.
+bool WriteIco(const char* path, const Rgb& source, const std::vector<int>& sizes) {
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int size : sizes) images.push_back(IconImage(MakeIcon(source, size), size));
+    std::vector<std::uint8_t> out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // an icon
+    Put16(out, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<std::uint8_t>(sizes[i] == 256 ? 0 : sizes[i]);  // 0 says 256
+        out.insert(out.end(), {side, side, 0, 0});  // no palette
+        Put16(out, 1);   // planes
+        Put16(out, 32);  // bits per pixel
+        Put32(out, static_cast<std::uint32_t>(images[i].size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return Fail(std::string("cannot write ") + path);
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return (std::fclose(file) == 0 && written) || Fail(std::string("cannot write ") + path);
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -124,26 +195,43 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png|OUTPUT.inc\n");
+        std::fprintf(stderr,
+                     "usage: plix-make-icon SOURCE.bmp SIZE OUTPUT.png|OUTPUT.inc\n"
+                     "       plix-make-icon SOURCE.bmp SIZE[,SIZE...] OUTPUT.ico\n");
         return 2;
     }
-    char* end = nullptr;
-    errno = 0;
-    const long size = std::strtol(argv[2], &end, 10);
+    const bool ico = EndsWith(argv[3], ".ico");
+    const int largest = ico ? kLargestIcoSize : std::numeric_limits<int>::max();
+    std::vector<int> sizes;
+    for (const char* field = argv[2];; ++field) {
+        char* end = nullptr;
+        errno = 0;
+        const long size = std::strtol(field, &end, 10);
+        if (errno != 0 || end == field || (*end != '\0' && *end != ',') || size < kSmallestSize || size > largest ||
+            (*end == ',' && !ico)) {
+            Fail(std::string("SIZE wants a number of pixels from ") + std::to_string(kSmallestSize) +
+                 (ico ? " to " + std::to_string(kLargestIcoSize) + ", or several with commas between them" : "") +
+                 ", not \"" + argv[2] + "\"");
+            return 2;
+        }
+        sizes.push_back(static_cast<int>(size));
+        field = end;
+        if (*field == '\0') break;
+    }
     Rgb source;
-    if (errno != 0 || *end != '\0' || size < kSmallestSize) {
-        Fail(std::string("SIZE wants a number of pixels from ") + std::to_string(kSmallestSize) + ", not \"" +
-             argv[2] + "\"");
-        return 2;
-    }
     if (!LoadSquareBitmap(argv[1], source)) return 1;
-    if (size > source.side) {
+    const int biggest = *std::max_element(sizes.begin(), sizes.end());
+    if (biggest > source.side) {
         Fail(std::string(argv[1]) + " is only " + std::to_string(source.side) + " px wide; it cannot make a " +
-             std::to_string(size) + " px icon");
+             std::to_string(biggest) + " px icon");
         return 1;
     }
-    const std::vector<std::uint8_t> icon = MakeIcon(source, static_cast<int>(size));
-    const bool written = EndsWith(argv[3], ".inc") ? WriteInclude(argv[3], icon)
-                                                   : WritePng(argv[3], static_cast<int>(size), icon);
+    bool written;
+    if (ico) {
+        written = WriteIco(argv[3], source, sizes);
+    } else {
+        const std::vector<std::uint8_t> icon = MakeIcon(source, sizes[0]);
+        written = EndsWith(argv[3], ".inc") ? WriteInclude(argv[3], icon) : WritePng(argv[3], sizes[0], icon);
+    }
     return written ? 0 : 1;
 }
