@@ -1,6 +1,6 @@
 // win32.h on Windows: the operating system's own window system, GDI and
-// WGL, with calls of ours in front of MessageBoxA, PeekMessageA and
-// SwapBuffers.
+// WGL, with calls of ours in front of MessageBoxA, PeekMessageA,
+// SwapBuffers, LoadIconA and CreateWindowExA.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -28,3 +28,16 @@ BOOL WINAPI PlatformSwapBuffers(HDC deviceContext);
 // held back until the next such pass: a quick tap is seen held once.
 BOOL WINAPI PlatformPeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT removeFlag);
 #define PeekMessageA PlatformPeekMessageA
+
+// Loads an icon as Windows' LoadIconA does, but the stock logo (IDI_WINLOGO,
+// no module) is the application's own icon, plix.exe's first.
+HICON WINAPI PlatformLoadIconA(HINSTANCE module, LPCSTR name);
+#define LoadIconA PlatformLoadIconA
+
+// Creates a window as Windows' CreateWindowExA does, but the size of a
+// window with a frame (WS_CAPTION) is in the desktop's units, 96 to the
+// logical inch, and made the display's pixels at its scale (DPI).
+HWND WINAPI PlatformCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
+                                    int width, int height, HWND parent, HMENU menu, HINSTANCE module,
+                                    LPVOID parameter);
+#define CreateWindowExA PlatformCreateWindowExA
