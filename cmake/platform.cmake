@@ -3,7 +3,7 @@
 #            also the tools, the capture program, the tests and the packages
 #   web      a web page: emscripten, a canvas, Web Audio
 #   windows  64-bit Windows, cross-built with MinGW-w64: Windows' own window
-#            system and WGL, opengl32, waveOut; packed as a zip
+#            system and WGL, opengl32, WASAPI; packed as a zip
 # The default follows the toolchain. platform/CMakeLists.txt turns the
 # choice into the folders that make the platform layer.
 set(PLIX_PLATFORMS desktop web windows)
