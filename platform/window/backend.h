@@ -8,6 +8,7 @@
 //   dispatch.cpp        DispatchMessageA and the default procedure
 //   device_context.cpp  device contexts and the one pixel format
 //   message_queue.cpp   the queue the backend feeds
+//   input.cpp           what the user does, as the messages the queue takes
 //   message_box.cpp     the message box as the platform shows it
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "process/process.h"
+#include "window/input.h"
 #include "window/message_box.h"
 #include "window/sdl/internal.h"
 
@@ -66,7 +67,7 @@ void TranslateEvent(const SDL_Event& event) {
             HWND window = WindowForKey(event.key.windowID);
             const int vk = VirtualKeyFor(event.key.keysym.sym);
             if (window == nullptr || vk == 0) return;
-            QueueKey(windowSystem.queue, window, vk, event.type == SDL_KEYDOWN, SDL_GetTicks());
+            InputKey(window, vk, event.type == SDL_KEYDOWN);
             return;
         }
         case SDL_WINDOWEVENT: {
@@ -74,22 +75,20 @@ void TranslateEvent(const SDL_Event& event) {
             if (window == nullptr) return;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    PlatformPost(window, WM_CLOSE, 0, 0);
+                    InputClose(window);
                     return;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    window->minimised = true;
-                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_INACTIVE, true), 0);
+                    InputMinimised(window, true);
                     return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    window->minimised = false;
-                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, false), 0);
+                    InputMinimised(window, false);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_ACTIVE, window->minimised), 0);
+                    InputFocus(window, true);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(WA_INACTIVE, window->minimised), 0);
+                    InputFocus(window, false);
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     PlatformPostClientSize(window, true);
@@ -125,7 +124,7 @@ void PlatformReportSdlFailure(const char* what) {
 }
 
 void PlatformRequestQuit() {
-    if (!windowSystem.windows.empty()) PlatformPost(windowSystem.windows.front(), WM_CLOSE, 0, 0);
+    if (!windowSystem.windows.empty()) InputClose(windowSystem.windows.front());
 }
 
 // ---- Message queue ----------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "window/input.h"
 #include "window/message_box.h"
 #include "window/web/internal.h"
 
@@ -21,8 +22,7 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     HWND window = TheWindow();
     const unsigned long vk = event->keyCode;
     if (window == nullptr || vk == 0 || vk > 255) return EM_FALSE;
-    QueueKey(windowSystem.queue, window, static_cast<int>(vk), eventType == EMSCRIPTEN_EVENT_KEYDOWN,
-             PlatformMessageTimeMs());
+    InputKey(window, static_cast<int>(vk), eventType == EMSCRIPTEN_EVENT_KEYDOWN);
     return EM_FALSE;  // the browser's own keys (reload, full screen) keep working
 }
 
@@ -31,17 +31,14 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     HWND window = TheWindow();
     if (window == nullptr) return EM_FALSE;
-    window->minimised = event->hidden != 0;
-    PlatformPost(window, WM_ACTIVATE,
-                 PlatformActivateParam(window->minimised ? WA_INACTIVE : WA_ACTIVE, window->minimised), 0);
+    InputMinimised(window, event->hidden != 0);
     return EM_FALSE;
 }
 
 EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent*, void*) {
     HWND window = TheWindow();
     if (window == nullptr) return EM_FALSE;
-    const WORD state = eventType == EMSCRIPTEN_EVENT_FOCUS ? WA_ACTIVE : WA_INACTIVE;
-    PlatformPost(window, WM_ACTIVATE, PlatformActivateParam(state, window->minimised), 0);
+    InputFocus(window, eventType == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 
@@ -102,7 +99,7 @@ void PlatformStopListening() {
 DWORD PlatformMessageTimeMs() { return static_cast<DWORD>(emscripten_get_now()); }
 
 void PlatformRequestQuit() {
-    if (HWND window = TheWindow()) PlatformPost(window, WM_CLOSE, 0, 0);
+    if (HWND window = TheWindow()) InputClose(window);
 }
 
 // The page's own way to end the demo, for screens with no Escape key: as if
