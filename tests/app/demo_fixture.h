@@ -2,7 +2,6 @@
 // started offscreen with message boxes answered from a script.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +13,9 @@
 #include <vector>
 
 #include "app/demo_testing.h"
+#include "render/render_window.h"
 #include "platform/platform.h"
+#include "platform/window/input.h"
 #include "platform/win32.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/headless.h"
@@ -71,33 +72,17 @@ protected:
         ASSERT_TRUE(PlatformStart(config));
     }
 
-    // SDL's id of the demo's window: the one its GL context is current on
-    // (events are pushed while a frame is presented). 0 when there is none.
-    static Uint32 DemoWindowId() {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        return window != nullptr ? SDL_GetWindowID(window) : 0;
-    }
+    // What the user does to the demo's window, as every window system of
+    // the platform's own hands it to the program (window/input.h).
+    static void PressKey(int virtualKey) { InputKey(DemoWindow(), virtualKey, true); }
+    static void ReleaseKey(int virtualKey) { InputKey(DemoWindow(), virtualKey, false); }
+    static void CloseDemoWindow() { InputClose(DemoWindow()); }
+    static void MinimiseDemoWindow(bool minimised) { InputMinimised(DemoWindow(), minimised); }
 
-    // Queues an SDL event as the window system would deliver it: for the
-    // demo's window.
-    static void PushWindowEvent(Uint8 which) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = which;
-        event.window.windowID = DemoWindowId();
-        EXPECT_NE(event.window.windowID, 0u) << "no window is presenting a frame";
-        SDL_PushEvent(&event);
-    }
-
-    // A key as SDL delivers it to the window with its keyboard focus, the
-    // demo's; `windowId` 0 is a key while SDL knows of no focus.
-    static void PushKey(Uint32 type, SDL_Keycode key, Uint32 windowId = DemoWindowId()) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.keysym.sym = key;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
+    // The demo's window; a test that acts on it before it exists fails.
+    static HWND DemoWindow() {
+        EXPECT_NE(windowHandle, nullptr) << "the demo has no window";
+        return windowHandle;
     }
 
     std::vector<std::string> Captions() const {

@@ -39,7 +39,7 @@ protected:
 TEST_F(LoopTest, EscapeEndsTheLoopWithoutPresentingTheFrameJustDrawn) {
     answers = {IDNO};
     onSwap = [] {
-        if (framesDrawn == 3) PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        if (framesDrawn == 3) PressKey(VK_ESCAPE);
     };
     const int result = Run();
     EXPECT_EQ(framesDrawn, 4);
@@ -54,23 +54,9 @@ TEST_F(LoopTest, EscapeTappedWithinOneFrameStillEndsTheLoop) {
     answers = {IDNO};
     onSwap = [] {
         if (framesDrawn == 3) {
-            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-            PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            PressKey(VK_ESCAPE);
+            ReleaseKey(VK_ESCAPE);
         }
-    };
-    const int result = Run();
-    EXPECT_EQ(framesDrawn, 4);
-    EXPECT_EQ(swaps, 3);
-    EXPECT_EQ(result, VK_ESCAPE) << "the last message removed was the key press";
-}
-
-TEST_F(LoopTest, EscapeWhileNoWindowHasTheKeyboardFocusStillEndsTheLoop) {
-    // As SDL sends a key for a moment after a display mode switch, before
-    // it takes the focus change: with no window named.
-    answers = {IDNO};
-    frameAnswer = [] { return framesDrawn < 20; };  // a key that went nowhere fails, not hangs
-    onSwap = [] {
-        if (framesDrawn == 3) PushKey(SDL_KEYDOWN, SDLK_ESCAPE, 0);
     };
     const int result = Run();
     EXPECT_EQ(framesDrawn, 4);
@@ -89,7 +75,7 @@ TEST_F(LoopTest, FrameAnsweringFalseIsNotPresented) {
 TEST_F(LoopTest, ClosingTheWindowPostsQuitAndEndsTheLoop) {
     answers = {IDNO};
     onSwap = [] {
-        if (framesDrawn == 2) PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        if (framesDrawn == 2) CloseDemoWindow();
     };
     EXPECT_EQ(Run(), 0) << "WM_QUIT carries 0";
     EXPECT_EQ(framesDrawn, 2);
@@ -102,12 +88,12 @@ TEST_F(LoopTest, MinimisedSwapsWithoutDrawingUntilRestored) {
     int minimisedSwaps = 0;
     onSwap = [&] {
         if (framesDrawn == 2 && drawnWhenMinimised < 0) {
-            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            MinimiseDemoWindow(true);
             drawnWhenMinimised = framesDrawn;
         } else if (!windowActive && ++minimisedSwaps == 5) {
-            PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            MinimiseDemoWindow(false);
         } else if (windowActive && minimisedSwaps >= 5) {
-            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            PressKey(VK_ESCAPE);
         }
     };
     Run();

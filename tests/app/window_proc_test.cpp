@@ -1,5 +1,7 @@
 // The window procedure and the render window's release, on a real
 // offscreen window with a real Mesa context.
+#include <SDL.h>  // the desktop backend's GL context, checked released
+
 #include "app/window_proc.h"
 #include "platform/gl.h"
 #include "render/render_window.h"
