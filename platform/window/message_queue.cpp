@@ -1,7 +1,6 @@
 #include "window/message_queue.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -23,33 +22,24 @@ void QueuePost(MessageQueue& queue, HWND window, UINT message, WPARAM wParam, LP
 
 void QueueKey(MessageQueue& queue, HWND window, int virtualKey, bool down, DWORD timeMs) {
     if (virtualKey <= 0 || virtualKey > 255) return;
-    const auto key = static_cast<WPARAM>(virtualKey);
-    if (down) {
-        queue.pressedSinceIdle[virtualKey] = true;
-        QueuePost(queue, window, WM_KEYDOWN, key, 1, timeMs);
-        return;
-    }
-    const MSG release = NewMessage(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), timeMs);
-    if (queue.pressedSinceIdle[virtualKey]) {
-        queue.heldReleases.push_back(release);
-    } else {
-        queue.messages.push_back(release);
-    }
+    const MSG key = down ? NewMessage(window, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1, timeMs)
+                         : NewMessage(window, WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                                      static_cast<LPARAM>(0xC0000001u), timeMs);
+    if (!HoldBackRelease(queue.holds, key)) queue.messages.push_back(key);
 }
 
 void QueueForget(MessageQueue& queue, HWND window) {
     const auto ofWindow = [window](const MSG& m) { return m.hwnd == window; };
     queue.messages.erase(std::remove_if(queue.messages.begin(), queue.messages.end(), ofWindow),
                          queue.messages.end());
-    queue.heldReleases.erase(std::remove_if(queue.heldReleases.begin(), queue.heldReleases.end(), ofWindow),
-                             queue.heldReleases.end());
+    std::vector<MSG>& held = queue.holds.heldReleases;
+    held.erase(std::remove_if(held.begin(), held.end(), ofWindow), held.end());
 }
 
 bool QueueTake(MessageQueue& queue, MSG* message, UINT removeFlag) {
     if (queue.messages.empty()) {
-        std::fill(std::begin(queue.pressedSinceIdle), std::end(queue.pressedSinceIdle), false);
-        queue.messages.insert(queue.messages.end(), queue.heldReleases.begin(), queue.heldReleases.end());
-        queue.heldReleases.clear();
+        const std::vector<MSG> released = TakeHeldReleases(queue.holds);
+        queue.messages.insert(queue.messages.end(), released.begin(), released.end());
         return false;
     }
     *message = queue.messages.front();

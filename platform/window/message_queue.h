@@ -1,19 +1,19 @@
 // The message queue of a window system the platform makes itself (SDL2, the
 // web page): posted messages in order, and the key releases held back so
 // that a key pressed and released between two idle passes is still seen
-// held at one of them. Every such backend keeps one in its state and feeds
-// it from its own events.
+// held at one of them (window/key_holds.h). Every such backend keeps one in
+// its state and feeds it from its own events.
 #pragma once
 
 #include <deque>
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/window/key_holds.h"
 
 struct MessageQueue {
-    std::deque<MSG> messages;         // posted, oldest first
-    bool pressedSinceIdle[256] = {};  // per virtual-key code
-    std::vector<MSG> heldReleases;    // WM_KEYUPs kept back, oldest first
+    std::deque<MSG> messages;  // posted, oldest first
+    KeyHolds holds;            // releases kept back to the next idle pass
 };
 
 // Queues a message, stamped with the backend's clock (ms).
