@@ -1,4 +1,4 @@
-// SwapBuffers that does not spin while the window is minimised.
+// SwapBuffers that neither spins nor presents while the window is minimised.
 #include "platform/win32.h"
 
 #undef SwapBuffers  // Windows' own from here on
@@ -20,13 +20,17 @@ DWORD RefreshHz() {
 
 }  // namespace
 
-// A window that is not shown (minimised) swaps at once, without waiting for
-// the display, and the demo's loop, which presents on every pass, would
-// take a core: such a swap waits one refresh interval, as a shown window's
-// synchronised swap does.
+// A window that is not shown (minimised) would swap at once, without
+// waiting for the display, and the demo's loop, which presents on every
+// pass, would take a core. Nothing of such a window is seen, so its swap
+// presents nothing and waits one refresh interval, as a shown window's
+// synchronised swap does (Windows shows a minimised window's last picture
+// where it shows one at all).
 BOOL WINAPI PlatformSwapBuffers(HDC deviceContext) {
-    const BOOL swapped = SwapBuffers(deviceContext);
     const HWND window = WindowFromDC(deviceContext);
-    if (window != nullptr && (IsIconic(window) || !IsWindowVisible(window))) Sleep(1000 / RefreshHz());
-    return swapped;
+    if (window != nullptr && (IsIconic(window) || !IsWindowVisible(window))) {
+        Sleep(1000 / RefreshHz());
+        return TRUE;
+    }
+    return SwapBuffers(deviceContext);
 }

@@ -18,8 +18,8 @@ int WINAPI PlatformMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT typ
 #define MessageBoxA PlatformMessageBoxA
 
 // Presents as Windows' SwapBuffers does; while the window is minimised (not
-// shown), then waits one display refresh, so that a loop presenting on
-// every pass does not spin.
+// shown) presents nothing and waits one display refresh instead, so that a
+// loop presenting on every pass does not spin.
 BOOL WINAPI PlatformSwapBuffers(HDC deviceContext);
 #define SwapBuffers PlatformSwapBuffers
 
