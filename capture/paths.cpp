@@ -60,6 +60,23 @@ bool MakeAbsolute(const std::string& path, std::string& absolute, std::string& e
     return true;
 }
 
+bool OutputFile(const std::string& output, fs::path& target, std::string& error) {
+    std::string absolute;
+    if (!MakeAbsolute(output, absolute, error)) return false;
+    // Written through a symbolic link, the output replaces the file it
+    // leads to, and is made beside that file.
+    if (!FollowLinks(absolute, target, error)) {
+        error = "cannot write " + output + ": " + error;
+        return false;
+    }
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        error = "cannot write " + output + ": it is a directory";
+        return false;
+    }
+    return true;
+}
+
 std::string SaidAs(std::string said, const std::string& path, const std::string& name) {
     for (std::size_t at = said.find(path); at != std::string::npos; at = said.find(path, at)) {
         said.replace(at, path.size(), name);

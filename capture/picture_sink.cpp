@@ -18,19 +18,7 @@ public:
     ~PictureSink() override { Abandon(); }
 
     bool Start(std::string& error) override {
-        std::string absolute;
-        if (!MakeAbsolute(options_.output, absolute, error)) return false;
-        // Written through a symbolic link, as a video is.
-        if (!FollowLinks(absolute, target_, error)) {
-            error = "cannot write " + options_.output + ": " + error;
-            return false;
-        }
-        std::error_code ec;
-        if (fs::is_directory(target_, ec)) {
-            error = "cannot write " + options_.output + ": it is a directory";
-            return false;
-        }
-        return lock_.ClaimFile(target_, options_.output, error);
+        return OutputFile(options_.output, target_, error) && lock_.ClaimFile(target_, options_.output, error);
     }
 
     bool WriteFrame(std::int64_t, const std::vector<std::uint8_t>& rgb, std::string& error) override {

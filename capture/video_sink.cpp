@@ -49,22 +49,10 @@ public:
                     "or capture to a directory of PNG frames instead";
             return false;
         }
-        std::string absolute;
-        if (!MakeAbsolute(options_.output, absolute, error)) return false;
-        // Written through a symbolic link: the video replaces the file it
-        // leads to, and is made beside that file.
-        if (!FollowLinks(absolute, target_, error)) {
-            error = "cannot write " + options_.output + ": " + error;
+        if (!OutputFile(options_.output, target_, error) || !lock_.ClaimFile(target_, options_.output, error)) {
             return false;
         }
-        const fs::path& output = target_;
-        std::error_code ec;
-        if (fs::is_directory(output, ec)) {
-            error = "cannot write " + options_.output + ": it is a directory";
-            return false;
-        }
-        if (!lock_.ClaimFile(target_, options_.output, error)) return false;
-        const std::string pattern = (output.parent_path() / ".plix-capture-XXXXXX").string();
+        const std::string pattern = (target_.parent_path() / ".plix-capture-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data()) == nullptr) {
