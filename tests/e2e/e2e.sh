@@ -208,6 +208,29 @@ expect_frames() {
   lit "$geo" || fail "window $geo is black (mean $(mean_brightness "$geo"))"
 }
 
+# expect_between_bars [nudge]: waits, up to ready_seconds (a screenshot
+# takes a while on a busy machine), until the 1920 x 1080 screen shows the
+# 4:3 picture lit between two black 240-px bars, the demo running all the
+# while. With nudge, the pointer, on the left bar where the demo must hide
+# it, moves a pixel each round: a compositor may keep drawing its own
+# cursor over a new surface until the pointer moves (mutter does).
+expect_between_bars() {
+  local deadline=$((SECONDS + ready_seconds)) nudge=0 bars
+  while [ "$SECONDS" -le "$deadline" ]; do
+    expect_running "while full screen"
+    if [ "${1:-}" = nudge ]; then
+      xdotool mousemove --window "$compositor" $((100 + nudge)) 540
+      nudge=$((1 - nudge))
+    fi
+    screenshot
+    bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
+    if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then return 0; fi
+    sleep 0.2
+  done
+  fail "after $ready_seconds s the bars beside the picture are not black (means $bars)" \
+       "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
+}
+
 # caption_shown ID: which caption bitmap (g6, g7, g10 or g11) the last
 # screenshot shows resting in the lower left of the picture, or "none".
 # The picture is the largest 4:3 box centred in the window (whole pixels,
@@ -840,12 +863,7 @@ case "$case_name" in
         fail "not full screen on Xwayland: $geo, $(DISPLAY=$xwayland xprop -id "$id" _NET_WM_STATE)"
       sleep 0.1
     done
-    deadline=$((SECONDS + ready_seconds))
-    until screenshot && [ "$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)" = "0 0" ] &&
-          lit 1440x1080+240+0; do
-      [ "$SECONDS" -le "$deadline" ] || fail "after $ready_seconds s no bars beside a lit 4:3 picture on weston's output"
-      sleep 0.2
-    done
+    expect_between_bars
     x_hold_key "$compositor" || fail "cannot press Escape"
     wait_exit 10
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after Escape"
@@ -863,23 +881,9 @@ case "$case_name" in
     esac
     start_plix_on_wayland
     answer_on_compositor Return
-    # Full screen: both bars black, the 4:3 box lit with the star field.
-    # (A screenshot takes a while on a busy machine: the wait is timed.)
-    # The pointer is on the left bar, where the demo must hide it; it moves
-    # a pixel each round, as a compositor may keep drawing its own cursor
-    # over a new surface until the pointer moves (mutter does).
-    shown="" deadline=$((SECONDS + ready_seconds)) nudge=0
-    while [ "$SECONDS" -le "$deadline" ]; do
-      expect_running "after Yes"
-      xdotool mousemove --window "$compositor" $((100 + nudge)) 540
-      nudge=$((1 - nudge))
-      screenshot
-      bars="$(mean_brightness 240x1080+0+0) $(mean_brightness 240x1080+1680+0)"
-      if [ "$bars" = "0 0" ] && lit 1440x1080+240+0; then shown=yes; break; fi
-      sleep 0.2
-    done
-    [ -n "$shown" ] || fail "after $ready_seconds s the bars beside the picture are not black (means $bars)" \
-                            "or the 4:3 picture is (mean $(mean_brightness 1440x1080+240+0))"
+    # Full screen: both bars black, the 4:3 box lit with the star field,
+    # and no cursor drawn on the left bar.
+    expect_between_bars nudge
     if [ "$case_name" = wayland-lost ]; then
       kill -KILL "$compositor_pid"
       wait_exit 10
