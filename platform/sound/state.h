@@ -5,6 +5,7 @@
 //                            windows/): the clock follows what the listener hears
 //   offline_output.cpp       no device: mixed on request, clock moved by the caller
 //   song.cpp, clock.cpp      one song over libopenmpt, the smoothed song clock
+//   position_lead.cpp        a device's position read against the system's clock
 #pragma once
 
 #include <cstdint>

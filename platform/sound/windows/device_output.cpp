@@ -2,7 +2,6 @@
 // of every Windows since Vista (and what Wine plays through PulseAudio):
 // one shared-mode stream of 16-bit stereo, which the engine converts to its
 // own mix format.
-#include <algorithm>
 #include <cstring>
 #include <thread>
 
