@@ -7,6 +7,7 @@
 
 const path = require('node:path');
 const {Browser, serveFolder, withTimeout} = require('../../tests/web/browser.js');
+const {pageSchedule, rowNamed} = require('../../tests/web/schedule.js');
 
 // The stretches measured, in ms into rows of the choreography (each named
 // as the page's own table names it, and which of the rows of that name):
@@ -20,10 +21,9 @@ const kStretches = [
 
 // kStretches as song times, ms, from the page's table.
 async function scheduledStretches(page) {
-  const rows = JSON.parse(await page.evaluate(`Module.UTF8ToString(Module._PlixScheduleJson())`));
-  const rowOf = ([name, occurrence]) => rows.filter(row => row.name === name)[occurrence - 1];
-  return kStretches.map(stretch => ({name: stretch.name, from: rowOf(stretch.rows[0]).from + stretch.from,
-                                     to: rowOf(stretch.rows[stretch.rows.length - 1]).from + stretch.to}));
+  const rows = await pageSchedule(page);
+  return kStretches.map(stretch => ({name: stretch.name, from: rowNamed(rows, stretch.rows[0]).from + stretch.from,
+                                     to: rowNamed(rows, stretch.rows[stretch.rows.length - 1]).from + stretch.to}));
 }
 
 // Counts the context's draw calls; at each frame notes [wall ms, song ms, draws].

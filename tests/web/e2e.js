@@ -23,6 +23,7 @@ const path = require('node:path');
 
 const {Browser, serveFolder, sleep, withTimeout} = require('./browser.js');
 const {readPng, fromReadPixels, psnr, upscaleTwice} = require('./images.js');
+const {pageSchedule, rowNamed} = require('./schedule.js');
 const {startRecording, readWav, readRaw, findSongInWindows, kHeardWindowsMs, kHeardCorrelation} = require('../support/sound.js');
 
 const kWidth = 640, kHeight = 480;      // px, the canvas
@@ -80,18 +81,11 @@ const kGrabs = [
   {name: 'star field after the cloud', row: ['star field', 2], from: 8000, to: 12000, stepped: true},
 ];
 
-// The choreography's rows as the page's program has them.
-function scheduleOf(page) {
-  return page.evaluate(`JSON.parse(Module.UTF8ToString(Module._PlixScheduleJson()))`);
-}
-
 // kGrabs with their windows as song times, ms.
 async function scheduledGrabs(page) {
-  const rows = await scheduleOf(page);
+  const rows = await pageSchedule(page);
   return kGrabs.map(grab => {
-    const [name, occurrence] = grab.row;
-    const row = rows.filter(r => r.name === name)[occurrence - 1];
-    if (!row) throw new Error(`the page's schedule has no row ${occurrence} named ${name}`);
+    const row = rowNamed(rows, grab.row);
     return {...grab, from: row.from + grab.from, to: row.from + grab.to};
   });
 }
@@ -631,7 +625,7 @@ async function testHighDensity(context) {
     await page.setViewport(kWidth, kHeight);
     await page.waitFor(`!document.getElementById('dialog').hidden`, 60000, 'the full-screen question');
     await page.click('#dialog-buttons button:nth-child(2)');  // No
-    const grabMs = (await scheduleOf(page)).find(row => row.name === 'spin-out pair').from + kHighDensityGrabMs;
+    const grabMs = rowNamed(await pageSchedule(page), ['spin-out pair', 1]).from + kHighDensityGrabMs;
     const ratio = await page.evaluate('devicePixelRatio');
     const size = `${2 * kWidth}x${2 * kHeight}`;
     await page.evaluate(`(() => {
